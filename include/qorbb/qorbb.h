@@ -1,0 +1,41 @@
+/* qorbb: the ASHRAE 90.1 performance-rating-method baseline building envelope.
+ *
+ * One call is one run: read the job file, build the baseline model, write it,
+ * optionally simulate it, and always write the event log the job file names. */
+#ifndef QORBB_QORBB_H
+#define QORBB_QORBB_H
+
+#if defined(_WIN32)
+#  if defined(QORBB_BUILDING)
+#    define QORBB_API __declspec(dllexport)
+#  else
+#    define QORBB_API __declspec(dllimport)
+#  endif
+#elif defined(QORBB_BUILDING)
+#  define QORBB_API __attribute__((visibility("default")))
+#else
+#  define QORBB_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Every phase of the run succeeded (warnings may have been logged). */
+#define QORBB_OK 0
+/* A phase failed; the log file holds the events that say why. */
+#define QORBB_FAILED 1
+/* The log file could not be written; nothing is known about the run. */
+#define QORBB_NO_LOG 2
+
+/* Runs the job described by the XML file at jobPath (a zero-terminated path,
+ * used as written: relative paths are resolved against the working directory).
+ * Returns QORBB_OK, QORBB_FAILED or QORBB_NO_LOG. Never throws. The library
+ * keeps module-wide state: call it from one thread at a time. */
+QORBB_API int QORBB_run(const char* jobPath);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

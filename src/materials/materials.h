@@ -1,0 +1,61 @@
+// Material files: materials and layered constructions of the proposed
+// building, the sizing of baseline insulation, the baseline window
+// constructions, and the writing of the baseline material files.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_set>
+
+#include "rules/vocabulary.h"
+#include "xml/document.h"
+
+namespace qorbb {
+
+// One construction of a material file and how the geometry uses it.
+struct PartEntry {
+  Element element = nullptr;         // null for a border construction the file lacks
+  std::set<AshraeType> ashraeTypes;  // baseline classes of the parts built from it
+  std::set<std::string> occupancies; // occupancy kinds of the parts built from it
+};
+
+// One parsed material file.
+class MUTData : public CXmlDoc {
+ public:
+  std::map<std::string, PartEntry> parts;
+  std::map<std::string, Element> materials;
+  std::set<std::string> occupancies;
+  // Building-part names that the written geometry and zone files refer to.
+  std::unordered_set<std::string> usedPartNames;
+};
+
+// Finds or reads the material file at path (each distinct path text is parsed
+// once per run). Returns true on failure; index is -1 when nothing was read.
+bool readMaterialFile(const std::string& path, int& index);
+
+// R-value of slab insulation that gives the F-factor, interpolated in the
+// settings' "table_a6_3".
+double slabInsulationResistance(double fFactor);
+// Insulation thickness of an unheated slab-on-grade for the occupancy.
+double slabInsulationThickness(const MUTData& mut, const std::string& occupancy);
+// Thickness of the baseline insulation layer that makes the template meet
+// the climate table's U-factor for the occupancy; 0 when none is needed.
+double insulationThickness(Element wallTemplate, const MUTData& mut, const std::string& occupancy);
+
+// Share of the direct in the total solar transmission of a window, 0 to 1.
+double directTransmissionRatio(Element window);
+// Appends the baseline copies of a window construction, one per occupancy
+// and class it is used in. True when any copy could not be made.
+bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry);
+
+// Adds template materials, sized opaque templates and baseline window copies
+// to every material document. True on failure.
+bool applyBaselineConstructions();
+
+// Removes constructions nothing refers to and materials no construction uses.
+void pruneMaterialFiles();
+// Saves every material document under its name with the single suffix.
+bool saveMaterialFiles();
+
+}  // namespace qorbb

@@ -1,0 +1,108 @@
+#include "rules/vocabulary.h"
+
+#include <array>
+#include <map>
+
+#include "run/run_state.h"
+
+namespace qorbb {
+namespace {
+
+const std::string empty;
+
+using TextMap = std::map<std::string, std::string, std::less<>>;
+
+template <class Map, class Key>
+const typename Map::mapped_type* lookup(const Map& map, const Key& key) {
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+const std::array<std::string, 15> classNames = {
+    "", "roofs_ins_above_deck", "walls_steel_framed", "walls_below_grade", "floors_steel_joist",
+    "slab_on_grade_unheated", "opaque_door_swinging", "opaque_door_nonswinging", "fenestr_nonmetal",
+    "fenestr_metal_curtain", "fenestr_metal_entrance", "fenestr_metal_other", "", "", ""};
+
+const std::array<std::string, 15> inputClassNames = {
+    "", "", "", "", "", "", "opaquedoorswing", "opaquedoornoswing", "nonmetalframing",
+    "mfcurtainstorefront", "mfentrancedoor", "mfother", "skylcurbglass", "skylcurbplastic", "skylwithoutcurb"};
+
+const std::map<std::string, AshraeType, std::less<>> inputClassCodes = [] {
+  std::map<std::string, AshraeType, std::less<>> codes;
+  for (AshraeType c = 6; c <= 14; ++c) codes.emplace(inputClassNames[c], c);
+  return codes;
+}();
+
+const std::array<std::string, 8> compassNames = {"north", "north_east", "east", "south_east",
+                                                 "south", "south_west", "west", "north_west"};
+
+const std::map<std::string, int, std::less<>> compassSectors = [] {
+  std::map<std::string, int, std::less<>> sectors;
+  for (int s = 0; s < 8; ++s) sectors.emplace(compassNames[s], s);
+  return sectors;
+}();
+
+const TextMap climateTables = {{"zone1", "table_5_5_1"}, {"zone2", "table_5_5_2"}, {"zone3", "table_5_5_3"},
+                               {"zone4", "table_5_5_4"}, {"zone5", "table_5_5_5"}, {"zone6", "table_5_5_6"},
+                               {"zone7", "table_5_5_7"}, {"zone8", "table_5_5_8"}};
+
+const TextMap uColumns = {{"nonresidential", "nonres"}, {"residential", "res"}, {"semiheated", "semih"}};
+const TextMap shgcColumns = {
+    {"nonresidential", "nonres_shgc"}, {"residential", "res_shgc"}, {"semiheated", "semih_shgc"}};
+
+// Skylight rows of codes 12 to 14: [code - 12][0: ratio up to 0.02, 1: above].
+const std::array<std::array<std::string, 2>, 3> skylightRows = {{
+    {"skylight_curb_glass_0to2", "skylight_curb_glass_2to5"},
+    {"skylight_curb_plastic_0to2", "skylight_curb_plastic_2to5"},
+    {"skylight_withoutcurb_0to2", "skylight_withoutcurb_2to5"},
+}};
+
+}  // namespace
+
+const std::string& className(AshraeType code) {
+  return code >= 1 && code <= 11 ? classNames[code] : empty;
+}
+
+const std::string& rowName(AshraeType code, double skylightRoofRatio) {
+  if (isSkylightType(code)) return skylightRows[code - 12][skylightRoofRatio <= 0.02 ? 0 : 1];
+  return className(code);
+}
+
+const std::string& rowName(AshraeType code) { return rowName(code, runState().areas.skylightRoofRatio); }
+
+const std::string& inputClassName(AshraeType code) {
+  return code >= 6 && code <= 14 ? inputClassNames[code] : empty;
+}
+
+AshraeType inputClassCode(std::string_view text) {
+  const AshraeType* code = lookup(inputClassCodes, text);
+  return code ? *code : 0;
+}
+
+bool isCompassName(std::string_view text) { return compassSectors.find(text) != compassSectors.end(); }
+
+int compassSector(std::string_view text) {
+  const int* sector = lookup(compassSectors, text);
+  return sector ? *sector : 0;
+}
+
+const std::string& compassName(int sector) { return sector >= 0 && sector < 8 ? compassNames[sector] : empty; }
+
+const std::string& climateTableName(std::string_view climateZone) {
+  const std::string* table = lookup(climateTables, climateZone);
+  return table ? *table : empty;
+}
+
+const std::string& uColumn(std::string_view occupancy) {
+  const std::string* column = lookup(uColumns, occupancy);
+  return column ? *column : empty;
+}
+
+const std::string& shgcColumn(std::string_view occupancy) {
+  const std::string* column = lookup(shgcColumns, occupancy);
+  return column ? *column : empty;
+}
+
+bool isOccupancyName(std::string_view text) { return uColumns.find(text) != uColumns.end(); }
+
+}  // namespace qorbb

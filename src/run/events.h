@@ -1,0 +1,42 @@
+// Numbered events with text arguments: the only diagnostics of a run. They
+// are collected in order and written to the log file as the run's last step.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace qorbb {
+
+struct LogEvent {
+  int code = 0;
+  std::vector<std::string> args;
+
+  bool operator==(const LogEvent&) const = default;
+};
+
+// The events of the run, in the order reported, with an index of the events
+// already present so that reporting once stays cheap on long runs.
+struct EventLog {
+  std::vector<LogEvent> events;
+  std::unordered_set<std::string> index;
+
+  void clear() {
+    events.clear();
+    index.clear();
+  }
+};
+
+EventLog& eventLog();
+
+// Appends the event, every time.
+void reportEvent(int code, std::vector<std::string> args = {});
+// Appends the event unless an equal one (same code, same arguments, compared
+// byte for byte) is already in the log.
+void reportEventOnce(int code, std::vector<std::string> args = {});
+
+// Writes the whole log as XML to path. True on failure (no writer, or any
+// writer call failed); a failure midway leaves as much as could be written.
+bool writeLogFile(const std::string& path);
+
+}  // namespace qorbb

@@ -1,0 +1,46 @@
+// All data of one run: the paths and switches of the job file, the parsed
+// documents, the building's area sums, the variants and the files handed on
+// to the simulation core and the averaging.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "geometry/geometry.h"
+#include "materials/materials.h"
+#include "xml/document.h"
+#include "zones/zones.h"
+
+namespace qorbb {
+
+struct RunState {
+  std::string logPath;
+  std::string corePath;
+  std::string settingsPath;
+  CXmlDoc settings;
+  double wallIntRes = 0, wallExtRes = 0, roofIntRes = 0, roofExtRes = 0, floorIntRes = 0, floorExtRes = 0;
+  std::string roofSolarAbsorptance;
+  std::string singleSuffix;
+  std::array<std::string, 4> rotatedSuffixes;
+  std::string climateZone;
+  ZUTData zones;
+  std::vector<VUTData> geometries;
+  std::vector<MUTData> materialFiles;
+  bool rotateBuilding = false;
+  bool callCore = false;
+  AreaSummary areas;
+  std::vector<std::string> variantSuffixes;
+  std::vector<std::string> dataFiles;
+  std::vector<std::string> resultFiles;
+  std::string averagedResultPath;
+
+  RunState();
+};
+
+// The run state of the module. Every run starts from a fresh one.
+RunState& runState();
+// Replaces the run state and the event log by fresh ones.
+void resetRun();
+
+}  // namespace qorbb

@@ -1,0 +1,127 @@
+// Shared handles on parsed XML documents and the element operations through
+// which every reader and writer looks at and changes a tree.
+//
+// Every element operation accepts a null element and then yields no element,
+// empty text or does nothing, so a chain of lookups through a file that lacks
+// a level simply ends in empty values and the caller decides what is missing.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace qorbb {
+
+using Element = xmlNodePtr;
+
+// Owns a string that libxml2 allocated (xmlGetProp, xmlNodeListGetString).
+class XmlString {
+ public:
+  XmlString() noexcept = default;
+  explicit XmlString(xmlChar* text) noexcept : text_(text) {}
+  XmlString(const XmlString&) = delete;
+  XmlString& operator=(const XmlString&) = delete;
+  XmlString(XmlString&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
+  XmlString& operator=(XmlString&& other) noexcept;
+  ~XmlString();
+
+  const xmlChar* get() const noexcept { return text_; }
+  std::string_view view() const noexcept;
+
+ private:
+  xmlChar* text_ = nullptr;
+};
+
+// Handle on one parsed document. Copies share the tree; the last handle that
+// lets go frees it. A handle may hold no document (never loaded, or a failed
+// load): every lookup through it then finds nothing.
+class CXmlDoc {
+ public:
+  CXmlDoc();
+  CXmlDoc(const CXmlDoc& other) = default;
+  CXmlDoc& operator=(const CXmlDoc& other);
+  CXmlDoc(CXmlDoc&& other) noexcept = default;
+  CXmlDoc& operator=(CXmlDoc&& other) noexcept = default;
+  virtual ~CXmlDoc();
+
+  // Parses the file into the shared cell (freeing a document held before).
+  // On failure the cell holds no document and the path is empty; the caller
+  // reports its own event.
+  void load(const std::string& filePath);
+
+  // Writes the document as indented UTF-8. False when there is no document or
+  // the library wrote nothing.
+  bool save(const std::string& filePath) const;
+
+  // An independent copy of the tree, with the same path.
+  CXmlDoc deepCopy() const;
+
+  // Lets go of the share; afterwards the handle has no cell and no path.
+  void release();
+
+  // The root element when its name is exactly rootName, else null.
+  Element rootElement(std::string_view rootName) const;
+
+  xmlDocPtr document() const noexcept { return cell_ ? cell_->doc : nullptr; }
+  bool hasDocument() const noexcept { return document() != nullptr; }
+  long useCount() const noexcept { return cell_.use_count(); }
+  const std::string& path() const noexcept { return path_; }
+  void setPath(std::string p) { path_ = std::move(p); }
+
+  // Stores a document into the shared cell (taking ownership), freeing the
+  // one held before; every handle sharing the cell sees it.
+  void adopt(xmlDocPtr doc, std::string filePath);
+
+ private:
+  struct Cell {
+    xmlDocPtr doc = nullptr;
+    Cell() = default;
+    Cell(const Cell&) = delete;
+    Cell& operator=(const Cell&) = delete;
+    ~Cell();
+  };
+  std::shared_ptr<Cell> cell_;
+  std::string path_;
+};
+
+// Parser options of every read: the defaults, without network access.
+int parseOptions();
+
+Element findChild(Element parent, std::string_view name);
+Element findNextSibling(Element element, std::string_view name);
+Element firstChildElement(Element parent);
+Element nextSiblingElement(Element element);
+
+// The attribute's text; empty when absent (an empty value reads the same).
+std::string getAttribute(Element element, std::string_view name);
+bool hasAttributeText(Element element, std::string_view name);
+// Creates or replaces the attribute. False when the write did not happen.
+bool setAttribute(Element element, std::string_view name, std::string_view value);
+void removeAttribute(Element element, std::string_view name);
+
+std::string elementName(Element element);
+bool elementNameIs(Element element, std::string_view name);
+// The name of the document the element belongs to (its file name as read).
+std::string documentName(Element element);
+
+Element appendNewChild(Element parent, std::string_view name);
+// Appends a deep copy of source as the last child of target; the copy.
+Element appendCopy(Element source, Element target);
+void removeElement(Element element);
+
+// Fills the map with the element's attributes (emptied first). False, and
+// the map untouched, for a null element.
+bool collectAttributes(Element element, std::map<std::string, std::string>& attributes);
+
+// Rewrites a file-path attribute to its variant file name. Reports 1064
+// (element name, attribute name) and returns true when the attribute is empty.
+bool applyVariantSuffix(Element element, std::string_view attribute, const std::string& suffix);
+
+// Configures libxml2 for every parse and save of the process: indented
+// output with two spaces per level, blank text dropped when parsing.
+void configureXmlLibrary();
+
+}  // namespace qorbb

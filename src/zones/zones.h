@@ -1,0 +1,30 @@
+// The zone model: the thermal blocks and the borders between them. Reading
+// the zone file drives the reading of the whole proposed model.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "rules/vocabulary.h"
+#include "xml/document.h"
+
+namespace qorbb {
+
+class ZUTData : public CXmlDoc {
+ public:
+  std::map<std::string, int> blockIndexByName;
+  // Constructions of borders next to a semiheated block, by fenestration class.
+  std::map<std::string, AshraeType> borderPartClass;
+};
+
+// Reads the zone file, every block's geometry and material files, and marks
+// the constructions of borders next to semiheated blocks. True on failure.
+bool readZoneFile(const std::string& path);
+
+// Saves one baseline zone file per variant. True on failure.
+bool writeZoneFiles();
+bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix);
+void renameSemiheatedBorders(CXmlDoc& copy);
+void markBorderPartNames(const CXmlDoc& copy);
+
+}  // namespace qorbb
