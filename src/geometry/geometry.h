@@ -32,6 +32,8 @@ class VUTData : public CXmlDoc {
   SectorArray windowAreaBySector{};
   SectorArray windowLowestBySector = filled(1e10);
   SectorArray windowHighestBySector = filled(-1e10);
+  // Skylight area of this file alone (types 12 to 14, as read).
+  double skylightArea = 0;
 
   static SectorArray filled(double v) {
     SectorArray a;

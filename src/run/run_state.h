@@ -4,11 +4,15 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/geometry.h"
 #include "materials/materials.h"
+#include "run/platform.h"
 #include "xml/document.h"
 #include "zones/zones.h"
 
@@ -34,6 +38,14 @@ struct RunState {
   std::vector<std::string> dataFiles;
   std::vector<std::string> resultFiles;
   std::string averagedResultPath;
+
+  // Part-name extensions of the settings file, read on first use.
+  std::map<std::string, std::string, std::less<>> extensions;
+  bool extensionsLoaded = false;
+  // Position in the material list of every material path read.
+  std::unordered_map<std::string, int> materialIndexByPath;
+  // Every file the run has read; no output may be saved over one of them.
+  std::set<platform::FileId> inputFiles;
 
   RunState();
 };

@@ -1,0 +1,80 @@
+// Reading the geometry file of one thermal block: its occupancy, its
+// material file, and every building part matched, classified and accounted.
+#include "geometry/geometry.h"
+
+#include "materials/materials.h"
+#include "run/events.h"
+#include "run/output_guard.h"
+#include "run/run_state.h"
+#include "xml/number.h"
+
+namespace qorbb {
+
+bool readGeometryFile(const std::string& path, int& index) {
+  VUTData record;
+  record.load(path);
+  if (!record.hasDocument()) {
+    reportEvent(1051, {path});
+    return true;
+  }
+  rememberInputFile(path);
+
+  Element root = record.rootElement("vutdata");
+  std::string occupancy = getAttribute(findChild(root, "building"), "ashraeoccupation");
+  if (!isOccupancyName(occupancy)) {
+    reportEventOnce(2004, {path});
+    occupancy = "nonresidential";
+  }
+  record.occupancy = occupancy;
+
+  std::string materialPath = getAttribute(findChild(root, "io"), "parts");
+  if (materialPath.empty()) {
+    reportEvent(1052, {path});
+    return true;
+  }
+  int materialIndex = -1;
+  if (readMaterialFile(materialPath, materialIndex)) return true;
+  record.materialIndex = materialIndex;
+
+  std::vector<VUTData>& list = runState().geometries;
+  index = static_cast<int>(list.size());
+  list.push_back(std::move(record));
+  return readBuildingParts(list.back());
+}
+
+bool readBuildingParts(VUTData& record) {
+  bool failed = false;
+  MUTData& mut = runState().materialFiles[record.materialIndex];
+  AreaSummary& summary = runState().areas;
+  Element parts = findChild(findChild(record.rootElement("vutdata"), "building"), "building_parts");
+
+  for (Element part = findChild(parts, "building_part"); part; part = findNextSibling(part, "building_part")) {
+    if (getAttribute(part, "ashraeexisting") == "true") continue;
+    std::string name = getAttribute(part, "name");
+    auto found = mut.parts.find(name);
+    if (found == mut.parts.end()) {
+      reportEventOnce(1065, {record.path(), name});
+      failed = true;
+      continue;
+    }
+    PartEntry& entry = found->second;
+    AshraeType type = classifyPart(part, entry.element);
+    if (type == ashrae::none) {
+      reportEventOnce(1066, {record.path(), name});
+      failed = true;
+      continue;
+    }
+    entry.ashraeTypes.insert(type);
+    entry.occupancies.insert(record.occupancy);
+    mut.occupancies.insert(record.occupancy);
+
+    double area = parseNumber(getAttribute(part, "area"));
+    accountPart(part, entry.element, type, area, summary, record.windowAreaBySector, record.windowLowestBySector,
+                record.windowHighestBySector);
+    if (isSkylightType(type)) record.skylightArea += area;
+    record.classifiedParts.push_back({part, type});
+  }
+  return failed;
+}
+
+}  // namespace qorbb

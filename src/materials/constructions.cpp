@@ -1,0 +1,69 @@
+// The baseline construction pass: every material document receives the
+// template materials, one sized copy of every opaque template per occupancy
+// it serves, and the baseline copies of its window constructions.
+#include "materials/materials.h"
+#include "rules/settings.h"
+#include "run/events.h"
+#include "run/run_state.h"
+#include "xml/number.h"
+
+namespace qorbb {
+namespace {
+
+// Sets the first "bb_insulation" layer of the copy to the thickness, or
+// removes it when no insulation is needed. False when there is no such layer.
+bool setInsulationLayer(Element copy, double thickness) {
+  Element layers = findChild(copy, "layers");
+  for (Element layer = findChild(layers, "layer"); layer; layer = findNextSibling(layer, "layer")) {
+    if (getAttribute(layer, "material") != "bb_insulation") continue;
+    if (thickness < 0.001) {
+      removeElement(layer);
+    } else {
+      setAttribute(layer, "thickness", formatNumber(thickness));
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool applyBaselineConstructions() {
+  bool failed = false;
+  Element templates = findChild(ashraeTables(), "part_templates");
+  Element templateMaterials = findChild(templates, "materials");
+  Element templateParts = findChild(templates, "building_parts");
+
+  for (MUTData& mut : runState().materialFiles) {
+    Element root = mut.rootElement("mutdata");
+    Element materials = findChild(root, "materials");
+    Element parts = findChild(root, "building_parts");
+
+    for (Element m = findChild(templateMaterials, "material"); m; m = findNextSibling(m, "material")) {
+      mut.materials[getAttribute(m, "name")] = appendCopy(m, materials);
+    }
+
+    for (Element wall = findChild(templateParts, "wall"); wall; wall = findNextSibling(wall, "wall")) {
+      std::string templateName = getAttribute(wall, "name");
+      for (const std::string& occupancy : mut.occupancies) {
+        Element copy = appendCopy(wall, parts);
+        // Read from the copy: a document without "building_parts" holds no
+        // copy, and the event then names no template.
+        std::string copyName = getAttribute(copy, "name");
+        double thickness = insulationThickness(copy, mut, occupancy);
+        setAttribute(copy, "name", templateName + partNameExtension(occupancy));
+        if (!setInsulationLayer(copy, thickness)) {
+          reportEvent(1063, {copyName});
+          failed = true;
+        }
+      }
+    }
+
+    for (auto& [name, entry] : mut.parts) {
+      if (elementNameIs(entry.element, "window") && buildBaselineWindowParts(mut, entry)) failed = true;
+    }
+  }
+  return failed;
+}
+
+}  // namespace qorbb

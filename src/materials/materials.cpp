@@ -1,0 +1,43 @@
+#include "materials/materials.h"
+
+#include "run/events.h"
+#include "run/output_guard.h"
+#include "run/run_state.h"
+
+namespace qorbb {
+
+bool readMaterialFile(const std::string& path, int& index) {
+  index = -1;
+  std::vector<MUTData>& list = runState().materialFiles;
+  auto& byPath = runState().materialIndexByPath;
+  if (auto it = byPath.find(path); it != byPath.end()) {
+    index = it->second;
+    return false;
+  }
+
+  MUTData mut;
+  mut.load(path);
+  if (!mut.hasDocument()) {
+    reportEvent(1053, {path});
+    return true;
+  }
+  rememberInputFile(path);
+  Element root = mut.rootElement("mutdata");
+  if (getAttribute(findChild(root, "version"), "value") != "5") reportEvent(2013, {path, "5"});
+
+  for (Element m = findChild(findChild(root, "materials"), "material"); m; m = findNextSibling(m, "material")) {
+    std::string name = getAttribute(m, "name");
+    if (!name.empty()) mut.materials[name] = m;
+  }
+  for (Element p = firstChildElement(findChild(root, "building_parts")); p; p = nextSiblingElement(p)) {
+    std::string name = getAttribute(p, "name");
+    if (!name.empty()) mut.parts[name] = PartEntry{p, {}, {}};
+  }
+
+  index = static_cast<int>(list.size());
+  byPath.emplace(path, index);
+  list.push_back(std::move(mut));
+  return false;
+}
+
+}  // namespace qorbb

@@ -1,0 +1,56 @@
+// Writing the baseline material files: what no written geometry or zone file
+// refers to is removed, and every document is saved once.
+#include <set>
+
+#include "materials/materials.h"
+#include "run/events.h"
+#include "run/output_guard.h"
+#include "run/run_state.h"
+#include "xml/number.h"
+
+namespace qorbb {
+
+void pruneMaterialFiles() {
+  for (MUTData& mut : runState().materialFiles) {
+    Element root = mut.rootElement("mutdata");
+    Element parts = findChild(root, "building_parts");
+    for (Element part = firstChildElement(parts); part;) {
+      Element next = nextSiblingElement(part);
+      std::string name = getAttribute(part, "name");
+      if (!name.empty() && !mut.usedPartNames.contains(name)) removeElement(part);
+      part = next;
+    }
+
+    std::set<std::string> usedMaterials;
+    for (Element part = firstChildElement(parts); part; part = nextSiblingElement(part)) {
+      Element layers = findChild(part, "layers");
+      for (Element layer = findChild(layers, "layer"); layer; layer = findNextSibling(layer, "layer")) {
+        std::string material = getAttribute(layer, "material");
+        if (!material.empty()) usedMaterials.insert(std::move(material));
+      }
+    }
+
+    Element materials = findChild(root, "materials");
+    for (Element m = findChild(materials, "material"); m;) {
+      Element next = findNextSibling(m, "material");
+      std::string name = getAttribute(m, "name");
+      if (!name.empty() && !usedMaterials.contains(name)) removeElement(m);
+      m = next;
+    }
+  }
+}
+
+bool saveMaterialFiles() {
+  bool failed = false;
+  const std::string& suffix = runState().singleSuffix;
+  for (const MUTData& mut : runState().materialFiles) {
+    std::string name = variantFileName(mut.path(), suffix);
+    if (!saveOutput(mut, name)) {
+      reportEvent(1016, {name});
+      failed = true;
+    }
+  }
+  return failed;
+}
+
+}  // namespace qorbb

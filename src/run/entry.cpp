@@ -1,0 +1,44 @@
+// The exported entry: one call is one run of fixed phases, ended in every
+// case by writing the event log.
+#include "run/entry.h"
+
+#include <qorbb/qorbb.h>
+
+#include "run/events.h"
+#include "run/phases.h"
+#include "run/run_state.h"
+
+namespace qorbb {
+int runJob(const char* jobPath) {
+  // Every run starts from a fresh state and an empty log, so two runs of one
+  // job in one process give the same result, log and files.
+  resetRun();
+  int status = QORBB_OK;
+  try {
+    std::string path = jobPath ? jobPath : "";
+    if (readJobFile(path)) {
+      status = QORBB_FAILED;
+    } else if (writeBaselineModel()) {
+      status = QORBB_FAILED;
+    } else if (runState().callCore) {
+      if (runSimulationCore() || averageResults()) status = QORBB_FAILED;
+    }
+  } catch (...) {
+    // A run that stopped half-way is a failed run.
+    reportEvent(2);
+    status = QORBB_FAILED;
+  }
+  bool logFailed = true;
+  try {
+    logFailed = writeLogFile(runState().logPath);
+  } catch (...) {
+  }
+  // The model is not needed once the log is written; hand the memory back.
+  try {
+    resetRun();
+  } catch (...) {
+  }
+  return logFailed ? QORBB_NO_LOG : status;
+}
+
+}  // namespace qorbb

@@ -1,0 +1,26 @@
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include "run/platform.h"
+
+namespace qorbb::platform {
+
+std::optional<FileId> fileId(const std::string& path) {
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+Library loadLibrary(const std::string& path) {
+  // The core's own symbols stay out of the global namespace, so two cores
+  // loaded one after the other never see each other's functions.
+  return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* findSymbol(Library library, const char* name) { return library ? ::dlsym(library, name) : nullptr; }
+
+void unloadLibrary(Library library) {
+  if (library) ::dlclose(library);
+}
+
+}  // namespace qorbb::platform

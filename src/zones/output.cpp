@@ -1,0 +1,91 @@
+// Writing one baseline zone file per variant: its paths point at the
+// variant's geometry and result files, and borders next to a semiheated
+// block name the semiheated baseline construction.
+#include "geometry/geometry.h"
+#include "materials/materials.h"
+#include "rules/settings.h"
+#include "run/events.h"
+#include "run/output_guard.h"
+#include "run/run_state.h"
+#include "xml/number.h"
+#include "zones/zones.h"
+
+namespace qorbb {
+namespace {
+
+Element firstBorder(const CXmlDoc& copy) {
+  return findChild(findChild(copy.rootElement("zutdata"), "thermal_block_connections"), "border");
+}
+
+}  // namespace
+
+bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix) {
+  bool failed = false;
+  Element blocks = findChild(copy.rootElement("zutdata"), "thermal_blocks");
+  for (Element block = findChild(blocks, "thermal_block"); block; block = findNextSibling(block, "thermal_block")) {
+    if (applyVariantSuffix(block, "input", suffix)) failed = true;
+  }
+  return failed;
+}
+
+void renameSemiheatedBorders(CXmlDoc& copy) {
+  const auto& classes = runState().zones.borderPartClass;
+  for (Element border = firstBorder(copy); border; border = findNextSibling(border, "border")) {
+    if (getAttribute(border, "ashraeexisting") == "true") continue;
+    std::string partName = getAttribute(border, "building_part_name");
+    auto found = classes.find(partName);
+    if (found == classes.end()) continue;
+    AshraeType cls = found->second;
+    // An opaque border construction is named as the semiheated copy of the
+    // steel-framed wall template.
+    std::string renamed = cls == ashrae::wall ? classPartName(ashrae::wall, "semiheated")
+                                              : extendPartName(partName, "semiheated", inputClassName(cls));
+    setAttribute(border, "building_part_name", renamed);
+  }
+}
+
+void markBorderPartNames(const CXmlDoc& copy) {
+  RunState& state = runState();
+  const auto& blocks = state.zones.blockIndexByName;
+  for (Element border = firstBorder(copy); border; border = findNextSibling(border, "border")) {
+    std::string partName = getAttribute(border, "building_part_name");
+    auto a = blocks.find(getAttribute(border, "block_a"));
+    auto b = blocks.find(getAttribute(border, "block_b"));
+    if (a == blocks.end() || b == blocks.end()) continue;
+    for (int index : {a->second, b->second}) {
+      if (index < 0 || static_cast<std::size_t>(index) >= state.geometries.size()) continue;
+      state.materialFiles[state.geometries[index].materialIndex].usedPartNames.insert(partName);
+    }
+  }
+}
+
+bool writeZoneFiles() {
+  RunState& state = runState();
+  bool failed = false;
+  for (const std::string& suffix : state.variantSuffixes) {
+    CXmlDoc copy = state.zones.deepCopy();
+    Element io = findChild(copy.rootElement("zutdata"), "io");
+    if (io && (applyVariantSuffix(io, "output", suffix) || applyVariantSuffix(io, "log", suffix))) {
+      failed = true;
+      continue;
+    }
+    if (rewriteBlockInputs(copy, suffix)) {
+      failed = true;
+      continue;
+    }
+    if (state.geometries.size() > 1) state.resultFiles.push_back(getAttribute(io, "output"));
+    renameSemiheatedBorders(copy);
+    markBorderPartNames(copy);
+
+    std::string target = variantFileName(state.zones.path(), suffix);
+    if (saveOutput(copy, target)) {
+      state.dataFiles.push_back(target);
+    } else {
+      reportEvent(1016, {target});
+      failed = true;
+    }
+  }
+  return failed;
+}
+
+}  // namespace qorbb

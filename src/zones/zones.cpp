@@ -1,0 +1,79 @@
+// Reading the zone file: every thermal block's geometry (and through it the
+// material files), then the borders next to semiheated blocks, whose
+// constructions the baseline builds in a semiheated variant.
+#include "zones/zones.h"
+
+#include "geometry/geometry.h"
+#include "materials/materials.h"
+#include "run/events.h"
+#include "run/output_guard.h"
+#include "run/run_state.h"
+
+namespace qorbb {
+
+bool readZoneFile(const std::string& path) {
+  RunState& state = runState();
+  ZUTData& zones = state.zones;
+  zones.load(path);
+  if (!zones.hasDocument()) {
+    reportEvent(1007, {path});
+    return true;
+  }
+  rememberInputFile(path);
+  Element root = zones.rootElement("zutdata");
+  if (getAttribute(findChild(root, "version"), "value") != "5") reportEvent(2011, {"5"});
+
+  bool failed = false;
+  Element block = findChild(findChild(root, "thermal_blocks"), "thermal_block");
+  if (!block) {
+    reportEvent(1009);
+    failed = true;
+  }
+  for (; block; block = findNextSibling(block, "thermal_block")) {
+    std::string input = getAttribute(block, "input");
+    if (input.empty()) {
+      reportEvent(1010);
+      failed = true;
+      continue;
+    }
+    int index = 0;
+    if (readGeometryFile(input, index)) failed = true;
+    zones.blockIndexByName[getAttribute(block, "name")] = index;
+  }
+  if (failed) return true;
+
+  Element borders = findChild(root, "thermal_block_connections");
+  for (Element border = findChild(borders, "border"); border; border = findNextSibling(border, "border")) {
+    if (getAttribute(border, "ashraeexisting") == "true") continue;
+    auto a = zones.blockIndexByName.find(getAttribute(border, "block_a"));
+    auto b = zones.blockIndexByName.find(getAttribute(border, "block_b"));
+    if (a == zones.blockIndexByName.end() || b == zones.blockIndexByName.end()) return true;
+
+    // A block whose geometry file failed keeps the index it was given, which
+    // may name no record; only a read that succeeded reaches this point, so
+    // every index is valid here.
+    const VUTData& blockA = state.geometries[a->second];
+    const VUTData& blockB = state.geometries[b->second];
+    if (blockA.occupancy != "semiheated" && blockB.occupancy != "semiheated") continue;
+
+    MUTData& ma = state.materialFiles[blockA.materialIndex];
+    MUTData& mb = state.materialFiles[blockB.materialIndex];
+    ma.occupancies.insert("semiheated");
+    mb.occupancies.insert("semiheated");
+
+    std::string partName = getAttribute(border, "building_part_name");
+    PartEntry& entryA = ma.parts[partName];
+    PartEntry& entryB = mb.parts[partName];
+    entryA.occupancies.insert("semiheated");
+    entryB.occupancies.insert("semiheated");
+
+    AshraeType cls = inputClassCode(getAttribute(entryA.element, "ashraetype"));
+    if (!isVerticalFenestration(cls)) cls = ashrae::fenestrNonmetal;
+    entryA.ashraeTypes.insert(cls);
+    entryB.ashraeTypes.insert(cls);
+    zones.borderPartClass[partName] = cls;
+  }
+  return false;
+}
+
+}  // namespace qorbb
