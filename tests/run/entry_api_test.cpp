@@ -1,0 +1,31 @@
+// The exported entry as a host sees it.
+#include <gtest/gtest.h>
+#include <qorbb/qorbb.h>
+
+#include "support/test_support.h"
+
+namespace qorbb::test {
+namespace {
+
+TEST(Entry, MissingJobFileGivesNoLogInEveryRun) {
+  TempDir dir;
+  std::string job = (dir / "absent.xml").string();
+  EXPECT_EQ(QORBB_run(job.c_str()), QORBB_NO_LOG);
+  EXPECT_EQ(QORBB_run(job.c_str()), QORBB_NO_LOG);
+  EXPECT_EQ(QORBB_run(nullptr), QORBB_NO_LOG);
+}
+
+TEST(Entry, ExampleOfficeRunsCleanTwiceWithTheSameLog) {
+  TempDir dir;
+  copyFolder(examplePath("office"), dir.path());
+  ScopedCwd cwd(dir.path());
+  ASSERT_EQ(QORBB_run("job.xml"), QORBB_OK);
+  std::string first = readFile("baseline_log.xml");
+  std::string ground = readFile("office_ground_baseline_090.xml");
+  ASSERT_EQ(QORBB_run("job.xml"), QORBB_OK);
+  EXPECT_EQ(readFile("baseline_log.xml"), first);
+  EXPECT_EQ(readFile("office_ground_baseline_090.xml"), ground);
+}
+
+}  // namespace
+}  // namespace qorbb::test

@@ -1,0 +1,111 @@
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace qorbb::test {
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "qorbb-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  // Tests may leave read-only folders behind; make them writable first.
+  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path_, ec);
+}
+
+ScopedCwd::ScopedCwd(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
+
+ScopedCwd::~ScopedCwd() {
+  std::error_code ec;
+  fs::current_path(previous_, ec);
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void copyFolder(const fs::path& source, const fs::path& target) {
+  fs::create_directories(target);
+  for (const auto& entry : fs::directory_iterator(source)) {
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), target / entry.path().filename(),
+                                               fs::copy_options::overwrite_existing);
+  }
+}
+
+fs::path fixturePath(const std::string& name) { return fs::path(QORBB_FIXTURES_DIR) / name; }
+fs::path examplePath(const std::string& name) { return fs::path(QORBB_EXAMPLES_DIR) / name; }
+
+std::ostream& operator<<(std::ostream& out, const LoggedEvent& event) {
+  out << event.id;
+  for (const std::string& d : event.data) out << " \"" << d << '"';
+  return out;
+}
+
+std::vector<LoggedEvent> readLog(const fs::path& path) {
+  std::vector<LoggedEvent> events;
+  xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
+  if (!doc) {
+    ADD_FAILURE() << "log file " << path << " cannot be parsed";
+    return events;
+  }
+  xmlNodePtr root = xmlDocGetRootElement(doc);
+  bool sawVersion = false;
+  for (xmlNodePtr n = root ? root->children : nullptr; n; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    std::string name = reinterpret_cast<const char*>(n->name);
+    if (name == "qorbb") {
+      sawVersion = true;
+      continue;
+    }
+    if (name != "evn") continue;
+    LoggedEvent event;
+    for (int i = 0;; ++i) {
+      std::string attr = i == 0 ? "id" : "data" + std::to_string(i);
+      xmlChar* value = xmlGetProp(n, reinterpret_cast<const xmlChar*>(attr.c_str()));
+      if (!value) break;
+      std::string text = reinterpret_cast<const char*>(value);
+      xmlFree(value);
+      if (i == 0) {
+        event.id = std::stoi(text);
+      } else {
+        event.data.push_back(text);
+      }
+    }
+    events.push_back(std::move(event));
+  }
+  xmlFreeDoc(doc);
+  EXPECT_TRUE(sawVersion) << "log file " << path << " has no qorbb element";
+  return events;
+}
+
+std::vector<int> logCodes(const fs::path& path) {
+  std::vector<int> codes;
+  for (const LoggedEvent& e : readLog(path)) codes.push_back(e.id);
+  return codes;
+}
+
+}  // namespace qorbb::test

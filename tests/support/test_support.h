@@ -1,0 +1,62 @@
+// Helpers for tests: scratch folders, whole-file reads and writes, and the
+// events of a log file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qorbb::test {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with all its
+// contents when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir();
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+// Changes the working folder for the life of the object.
+class ScopedCwd {
+ public:
+  explicit ScopedCwd(const fs::path& dir);
+  ScopedCwd(const ScopedCwd&) = delete;
+  ScopedCwd& operator=(const ScopedCwd&) = delete;
+  ~ScopedCwd();
+
+ private:
+  fs::path previous_;
+};
+
+std::string readFile(const fs::path& path);
+void writeFile(const fs::path& path, const std::string& text);
+// Copies every file of the folder (not recursive) into target.
+void copyFolder(const fs::path& source, const fs::path& target);
+
+fs::path fixturePath(const std::string& name);
+fs::path examplePath(const std::string& name);
+
+// One "evn" element of a log file.
+struct LoggedEvent {
+  int id = 0;
+  std::vector<std::string> data;
+  bool operator==(const LoggedEvent&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const LoggedEvent& event);
+
+// The events of a log file, in order; fails the current test when the file
+// cannot be parsed or lacks the "qorbb" version element.
+std::vector<LoggedEvent> readLog(const fs::path& path);
+// Only the codes of readLog.
+std::vector<int> logCodes(const fs::path& path);
+
+}  // namespace qorbb::test
