@@ -5,6 +5,7 @@
 #include <qorbb/qorbb.h>
 
 #include "run/events.h"
+#include "run/output_guard.h"
 #include "run/phases.h"
 #include "run/run_state.h"
 
@@ -30,7 +31,10 @@ int runJob(const char* jobPath) {
   }
   bool logFailed = true;
   try {
-    logFailed = writeLogFile(runState().logPath);
+    // A log path that names one of the run's input files is refused like an
+    // unwritable one: the proposed model is never overwritten.
+    const std::string& logPath = runState().logPath;
+    logFailed = isInputFile(logPath) || writeLogFile(logPath);
   } catch (...) {
   }
   // The model is not needed once the log is written; hand the memory back.
