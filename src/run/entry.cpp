@@ -26,8 +26,11 @@ int runJob(const char* jobPath) {
     }
   } catch (...) {
     // A run that stopped half-way is a failed run.
-    reportEvent(2);
     status = QORBB_FAILED;
+    try {
+      reportEvent(2);
+    } catch (...) {
+    }
   }
   bool logFailed = true;
   try {
