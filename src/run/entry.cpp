@@ -10,12 +10,13 @@
 #include "run/run_state.h"
 
 namespace qorbb {
+
 int runJob(const char* jobPath) {
   // Every run starts from a fresh state and an empty log, so two runs of one
   // job in one process give the same result, log and files.
-  resetRun();
   int status = QORBB_OK;
   try {
+    resetRun();
     std::string path = jobPath ? jobPath : "";
     if (readJobFile(path)) {
       status = QORBB_FAILED;

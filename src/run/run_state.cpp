@@ -19,10 +19,10 @@ RunState::RunState() { configureXmlLibrary(); }
 RunState& runState() { return *stateSlot(); }
 
 void resetRun() {
-  // Release the previous run's documents before building the new state, so
-  // at most one run's model is in memory.
-  stateSlot().reset();
-  stateSlot() = std::make_unique<RunState>();
+  // The fresh state is built first, so that a failed allocation leaves the
+  // old one in place; the old run's documents go when it is replaced.
+  auto fresh = std::make_unique<RunState>();
+  stateSlot() = std::move(fresh);
   eventLog().clear();
 }
 
