@@ -4,6 +4,8 @@
 
 #include "support/test_support.h"
 
+#include <clocale>
+
 namespace qorbb::test {
 namespace {
 
@@ -25,6 +27,21 @@ TEST(Entry, ExampleOfficeRunsCleanTwiceWithTheSameLog) {
   ASSERT_EQ(QORBB_run("job.xml"), QORBB_OK);
   EXPECT_EQ(readFile("baseline_log.xml"), first);
   EXPECT_EQ(readFile("office_ground_baseline_090.xml"), ground);
+}
+
+TEST(Entry, HostLocaleWithDecimalCommaChangesNoFile) {
+  TempDir dir;
+  copyFolder(examplePath("office"), dir.path());
+  ScopedCwd cwd(dir.path());
+  ASSERT_EQ(QORBB_run("job.xml"), QORBB_OK);
+  std::string material = readFile("materials_office_baseline.xml");
+  std::string geometry = readFile("office_upper_baseline_180.xml");
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE locale installed";
+  int result = QORBB_run("job.xml");
+  std::setlocale(LC_ALL, "C");
+  ASSERT_EQ(result, QORBB_OK);
+  EXPECT_EQ(readFile("materials_office_baseline.xml"), material);
+  EXPECT_EQ(readFile("office_upper_baseline_180.xml"), geometry);
 }
 
 }  // namespace
