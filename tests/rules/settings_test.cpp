@@ -1,0 +1,178 @@
+// Reading the settings file and composing baseline part names from its
+// part-name extensions.
+#include "rules/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "run/events.h"
+#include "run/run_state.h"
+#include "support/test_support.h"
+
+namespace qorbb {
+namespace {
+
+using test::TempDir;
+
+std::vector<LogEvent> events() { return eventLog().events; }
+
+// A fresh run that has read the given settings text. True on failure.
+bool readSettingsText(const TempDir& dir, const std::string& text) {
+  resetRun();
+  std::string path = (dir / "settings.xml").string();
+  test::writeFile(path, text);
+  runState().settingsPath = path;
+  return readSettings();
+}
+
+std::string withDefaults(const std::string& attributes) {
+  return "<qorbbsettings><version value=\"2\"/><defaults " + attributes + "/></qorbbsettings>";
+}
+
+const char* const allValid =
+    "wall_ext_res=\"0.04\" wall_int_res=\"0.13\" roof_ext_res=\"0.001\" roof_int_res=\"100\" "
+    "floor_int_res=\"0.17\" floor_ext_res=\"0.04\" roof_solar_abs=\"100\"";
+
+TEST(Settings, MissingOrMalformedFileFailsWith1008) {
+  TempDir dir;
+  resetRun();
+  runState().settingsPath = (dir / "absent.xml").string();
+  EXPECT_TRUE(readSettings());
+  EXPECT_EQ(events(), (std::vector<LogEvent>{{1008, {(dir / "absent.xml").string()}}}));
+
+  EXPECT_TRUE(readSettingsText(dir, "<qorbbsettings>"));
+  EXPECT_EQ(events(), (std::vector<LogEvent>{{1008, {(dir / "settings.xml").string()}}}));
+}
+
+TEST(Settings, ReadsTheSurfaceResistancesInOrder) {
+  TempDir dir;
+  ASSERT_FALSE(readSettingsText(dir, withDefaults(
+                                         "wall_ext_res=\"1\" wall_int_res=\"2\" roof_ext_res=\"3\" roof_int_res=\"4\" "
+                                         "floor_int_res=\"5\" floor_ext_res=\"6.5\" roof_solar_abs=\"70\"")));
+  const RunState& s = runState();
+  EXPECT_EQ(s.wallExtRes, 1);
+  EXPECT_EQ(s.wallIntRes, 2);
+  EXPECT_EQ(s.roofExtRes, 3);
+  EXPECT_EQ(s.roofIntRes, 4);
+  EXPECT_EQ(s.floorIntRes, 5);
+  EXPECT_EQ(s.floorExtRes, 6.5);
+  EXPECT_EQ(s.roofSolarAbsorptance, "70");
+  EXPECT_TRUE(events().empty());
+}
+
+TEST(Settings, ReportsEachDefaultOutOfRange) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<LogEvent> events;
+  } cases[] = {
+      {"limits accepted", withDefaults(allValid), {}},
+      {"version 2.0", "<qorbbsettings><version value=\"2.0\"/><defaults " + std::string(allValid) + "/></qorbbsettings>",
+       {{2010, {"2"}}}},
+      {"no version", "<qorbbsettings><defaults " + std::string(allValid) + "/></qorbbsettings>", {{2010, {"2"}}}},
+      {"floor_ext_res missing",
+       withDefaults("wall_ext_res=\"0.04\" wall_int_res=\"0.13\" roof_ext_res=\"0.04\" roof_int_res=\"0.1\" "
+                    "floor_int_res=\"0.17\" roof_solar_abs=\"70\""),
+       {{2018, {"floor_ext_res"}}}},
+      {"just outside",
+       withDefaults("wall_ext_res=\"0.00099\" wall_int_res=\"100.001\" roof_ext_res=\"0.04\" roof_int_res=\"0.1\" "
+                    "floor_int_res=\"-1\" floor_ext_res=\"abc\" roof_solar_abs=\"100.5\""),
+       {{2018, {"wall_ext_res"}}, {2018, {"wall_int_res"}}, {2018, {"floor_int_res"}}, {2018, {"floor_ext_res"}},
+        {2019, {}}}},
+      {"absorptance zero",
+       withDefaults("wall_ext_res=\"0.04\" wall_int_res=\"0.13\" roof_ext_res=\"0.04\" roof_int_res=\"0.1\" "
+                    "floor_int_res=\"0.17\" floor_ext_res=\"0.04\" roof_solar_abs=\"0\""),
+       {{2019, {}}}},
+      {"absorptance empty",
+       withDefaults("wall_ext_res=\"0.04\" wall_int_res=\"0.13\" roof_ext_res=\"0.04\" roof_int_res=\"0.1\" "
+                    "floor_int_res=\"0.17\" floor_ext_res=\"0.04\" roof_solar_abs=\"\""),
+       {{2019, {}}}},
+      {"another root", "<settings><version value=\"2\"/><defaults " + std::string(allValid) + "/></settings>",
+       {{2010, {"2"}},
+        {2018, {"wall_ext_res"}},
+        {2018, {"wall_int_res"}},
+        {2018, {"roof_ext_res"}},
+        {2018, {"roof_int_res"}},
+        {2018, {"floor_int_res"}},
+        {2018, {"floor_ext_res"}},
+        {2019, {}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(readSettingsText(dir, c.text));
+    EXPECT_EQ(events(), c.events);
+  }
+}
+
+TEST(Settings, ValuesOutOfRangeAreKeptAsRead) {
+  TempDir dir;
+  ASSERT_FALSE(readSettingsText(dir, "<qorbbsettings><version value=\"2\"/>"
+                                     "<defaults wall_ext_res=\"250\" roof_solar_abs=\"-5x\"/>"
+                                     "<defaults wall_ext_res=\"0.04\"/></qorbbsettings>"));
+  EXPECT_EQ(runState().wallExtRes, 250);  // only the first "defaults" counts
+  EXPECT_EQ(runState().floorExtRes, 0);
+  EXPECT_EQ(runState().roofSolarAbsorptance, "-5x");
+}
+
+const char* const extensions =
+    "<qorbbsettings><version value=\"2\"/><partnameextensions>"
+    "<!-- occupancies -->"
+    "<nonresidential ext=\"_nr\"/><semiheated ext=\"\"/>"
+    "<walls_steel_framed ext=\"_wsf\"/><fenestr_nonmetal ext=\"_fnm\"/><fenestr_nonmetal ext=\"_second\"/>"
+    "</partnameextensions></qorbbsettings>";
+
+TEST(Settings, PartNamesJoinTheExtensions) {
+  TempDir dir;
+  readSettingsText(dir, extensions);
+  eventLog().clear();
+  EXPECT_EQ(partNameExtension("nonresidential"), "_nr");
+  EXPECT_EQ(partNameExtension("fenestr_nonmetal"), "_fnm");  // the first element of a name
+  EXPECT_EQ(extendPartName("win", "nonresidential", "fenestr_nonmetal"), "win_fnm_nr");
+  EXPECT_EQ(classPartName(2, "nonresidential"), "walls_steel_framed_nr");
+  EXPECT_TRUE(events().empty());
+}
+
+TEST(Settings, MissingExtensionsStandForThemselves) {
+  TempDir dir;
+  readSettingsText(dir, extensions);
+  eventLog().clear();
+  struct Case {
+    std::function<std::string()> compose;
+    std::string name;
+    std::vector<LogEvent> events;
+  } cases[] = {
+      {[] { return partNameExtension("residential"); }, "residential", {{2016, {"residential"}}}},
+      {[] { return partNameExtension("semiheated"); }, "semiheated", {{2016, {"semiheated"}}}},
+      {[] { return extendPartName("win", "nonresidential", "fenestr_metal_other"); }, "winfenestr_metal_other_nr",
+       {{2017, {"fenestr_metal_other"}}}},
+      {[] { return extendPartName("win", "semiheated", "fenestr_nonmetal"); }, "win_fnmsemiheated",
+       {{2016, {"semiheated"}}}},
+      {[] { return extendPartName("win", "residential", "mfother"); }, "winmfotherresidential",
+       {{2016, {"residential"}}, {2017, {"mfother"}}}},
+      {[] { return classPartName(0, "nonresidential"); }, "_nr", {}},
+      {[] { return classPartName(12, "nonresidential"); }, "_nr", {}},
+      {[] { return classPartName(2, "residential"); }, "walls_steel_framedresidential", {{2016, {"residential"}}}},
+  };
+  for (const Case& c : cases) {
+    // Every request reports again: ask twice.
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(c.name);
+      eventLog().clear();
+      EXPECT_EQ(c.compose(), c.name);
+      EXPECT_EQ(events(), c.events);
+    }
+  }
+}
+
+TEST(Settings, NoExtensionsWithoutASettingsDocument) {
+  TempDir dir;
+  readSettingsText(dir, "<other><partnameextensions><nonresidential ext=\"_nr\"/></partnameextensions></other>");
+  eventLog().clear();
+  EXPECT_EQ(partNameExtension("nonresidential"), "nonresidential");
+  EXPECT_EQ(events(), (std::vector<LogEvent>{{2016, {"nonresidential"}}}));
+}
+
+}  // namespace
+}  // namespace qorbb

@@ -1,0 +1,126 @@
+// The fixed vocabulary: class codes and names, skylight rows, compass
+// sectors, climate tables and occupancy columns.
+#include "rules/vocabulary.h"
+
+#include <gtest/gtest.h>
+
+#include "run/run_state.h"
+
+namespace qorbb {
+namespace {
+
+TEST(Vocabulary, ClassAndInputNamesOfEveryCode) {
+  struct Case {
+    AshraeType code;
+    const char* className;
+    const char* inputName;
+  } cases[] = {
+      {0, "", ""},
+      {1, "roofs_ins_above_deck", ""},
+      {2, "walls_steel_framed", ""},
+      {3, "walls_below_grade", ""},
+      {4, "floors_steel_joist", ""},
+      {5, "slab_on_grade_unheated", ""},
+      {6, "opaque_door_swinging", "opaquedoorswing"},
+      {7, "opaque_door_nonswinging", "opaquedoornoswing"},
+      {8, "fenestr_nonmetal", "nonmetalframing"},
+      {9, "fenestr_metal_curtain", "mfcurtainstorefront"},
+      {10, "fenestr_metal_entrance", "mfentrancedoor"},
+      {11, "fenestr_metal_other", "mfother"},
+      {12, "", "skylcurbglass"},
+      {13, "", "skylcurbplastic"},
+      {14, "", "skylwithoutcurb"},
+      {15, "", ""},
+      {-1, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(className(c.code), c.className);
+    EXPECT_EQ(inputClassName(c.code), c.inputName);
+    if (*c.inputName) EXPECT_EQ(inputClassCode(c.inputName), c.code);
+  }
+}
+
+TEST(Vocabulary, InputClassCodeIsExact) {
+  for (const char* text : {"", "MFother", "Mfother", "mfother ", "fenestr_metal_other", "walls_steel_framed"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(inputClassCode(text), 0);
+    EXPECT_EQ(inputClassCode(text), 0);  // a miss leaves the table as it was
+  }
+}
+
+TEST(Vocabulary, RowNameTakesSkylightRowsByRatio) {
+  struct Case {
+    AshraeType code;
+    double ratio;
+    const char* row;
+  } cases[] = {
+      {12, 0.0, "skylight_curb_glass_0to2"},
+      {12, 0.02, "skylight_curb_glass_0to2"},
+      {12, 0.020000001, "skylight_curb_glass_2to5"},
+      {13, 0.02, "skylight_curb_plastic_0to2"},
+      {13, 1.0, "skylight_curb_plastic_2to5"},
+      {14, 0.01, "skylight_withoutcurb_0to2"},
+      {14, 1.0, "skylight_withoutcurb_2to5"},
+      {8, 0.01, "fenestr_nonmetal"},
+      {1, 1.0, "roofs_ins_above_deck"},
+      {0, 0.01, ""},
+      {15, 0.01, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code << " at " << c.ratio);
+    EXPECT_EQ(rowName(c.code, c.ratio), c.row);
+  }
+}
+
+TEST(Vocabulary, RowNameReadsTheRunsRatio) {
+  resetRun();
+  // A building without roof area keeps the ratio 1.0.
+  EXPECT_EQ(rowName(14), "skylight_withoutcurb_2to5");
+  runState().areas.skylightRoofRatio = 0.02;
+  EXPECT_EQ(rowName(14), "skylight_withoutcurb_0to2");
+}
+
+TEST(Vocabulary, CompassNamesAndSectors) {
+  const char* names[] = {"north", "north_east", "east", "south_east", "south", "south_west", "west", "north_west"};
+  for (int s = 0; s < 8; ++s) {
+    SCOPED_TRACE(names[s]);
+    EXPECT_TRUE(isCompassName(names[s]));
+    EXPECT_EQ(compassSector(names[s]), s);
+    EXPECT_EQ(compassName(s), names[s]);
+  }
+  for (const char* text : {"roof", "North", "", "northeast", "sog_0_to_1m"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(isCompassName(text));
+    EXPECT_EQ(compassSector(text), 0);
+    EXPECT_FALSE(isCompassName(text));
+  }
+  EXPECT_EQ(compassName(8), "");
+  EXPECT_EQ(compassName(-1), "");
+}
+
+TEST(Vocabulary, ClimateTablesAndOccupancyColumns) {
+  for (int z = 1; z <= 8; ++z) {
+    EXPECT_EQ(climateTableName("zone" + std::to_string(z)), "table_5_5_" + std::to_string(z));
+  }
+  for (const char* text : {"zone9", "zone0", "", "Zone1", "zone1 "}) EXPECT_EQ(climateTableName(text), "") << text;
+
+  struct Case {
+    const char* occupancy;
+    const char* u;
+    const char* shgc;
+  } cases[] = {{"nonresidential", "nonres", "nonres_shgc"},
+               {"residential", "res", "res_shgc"},
+               {"semiheated", "semih", "semih_shgc"},
+               {"Residential", "", ""},
+               {"", "", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.occupancy);
+    EXPECT_EQ(uColumn(c.occupancy), c.u);
+    EXPECT_EQ(shgcColumn(c.occupancy), c.shgc);
+    EXPECT_EQ(isOccupancyName(c.occupancy), *c.u != '\0');
+  }
+}
+
+}  // namespace
+}  // namespace qorbb
