@@ -1,0 +1,310 @@
+// The baseline class of a building part, the split of its direction over
+// the compass sectors, and the building's area sums.
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+
+#include <cmath>
+#include <optional>
+
+#include "geometry/geometry.h"
+#include "run/events.h"
+#include "run/run_state.h"
+
+namespace qorbb {
+namespace {
+
+std::vector<LogEvent> events() { return eventLog().events; }
+
+// A document parsed from text, named like a geometry file read from disk.
+CXmlDoc parse(const std::string& text, const char* url = "geo.xml") {
+  CXmlDoc doc;
+  doc.adopt(xmlReadMemory(text.data(), static_cast<int>(text.size()), url, nullptr, 0), url);
+  return doc;
+}
+
+// One "building_part" element with the given attributes (null: absent).
+struct Part {
+  CXmlDoc doc;
+  Element element = nullptr;
+  explicit Part(std::initializer_list<std::pair<const char*, const char*>> attributes) {
+    doc = parse("<building_part/>");
+    element = doc.rootElement("building_part");
+    for (const auto& [name, value] : attributes) {
+      if (value) setAttribute(element, name, value);
+    }
+  }
+};
+
+TEST(Classify, TableOfConstructionOrientationTiltAndAshraetype) {
+  struct Case {
+    const char* construction;  // element name of the construction; null: none found
+    const char* orientation;
+    const char* tilt;
+    const char* ashraetype;
+    AshraeType expected;
+  } cases[] = {
+      // "window": a known "ashraetype" decides, whatever orientation and tilt.
+      {"window", "roof", nullptr, "opaquedoorswing", 6},
+      {"window", "north", "60", "opaquedoornoswing", 7},
+      {"window", "sog_0_to_1m", nullptr, "nonmetalframing", 8},
+      {"window", "south", nullptr, "mfcurtainstorefront", 9},
+      {"window", "west", "-90", "mfentrancedoor", 10},
+      {"window", "west", "45", "mfother", 11},
+      {"window", "", nullptr, "skylcurbglass", 12},
+      {"window", "roof", nullptr, "skylcurbplastic", 13},
+      {"window", "north", "0", "skylwithoutcurb", 14},
+      // Otherwise the orientation and the tilt.
+      {"window", "north", nullptr, nullptr, 8},
+      {"window", "north", "30", nullptr, 8},
+      {"window", "north", "-60", nullptr, 8},
+      {"window", "north_east", "30.5", nullptr, 14},
+      {"window", "east", "60", "unknownclass", 14},
+      {"window", "south", nullptr, "MFother", 8},
+      {"window", "south", nullptr, "", 8},
+      {"window", "roof", "-90", nullptr, 14},
+      {"window", "sog_0_to_1m", nullptr, nullptr, 0},
+      {"window", "bw_gt_2m", "0", nullptr, 0},
+      {"window", "", nullptr, nullptr, 0},
+      {"window", nullptr, nullptr, nullptr, 0},
+      {"window", "North", nullptr, nullptr, 0},
+      // "wall": orientation, and the tilt for compass names only.
+      {"wall", "north", nullptr, nullptr, 2},
+      {"wall", "north", "", nullptr, 2},
+      {"wall", "north", "30", nullptr, 2},
+      {"wall", "north", "30.5", nullptr, 1},
+      {"wall", "north", "-30", nullptr, 2},
+      {"wall", "north", "-31", nullptr, 4},
+      {"wall", "south_west", "90", nullptr, 1},
+      {"wall", "north", "abc", nullptr, 2},
+      {"wall", "north", "nan", nullptr, 2},
+      {"wall", "north", "1e999", nullptr, 1},
+      {"wall", "north", "-inf", nullptr, 4},
+      {"wall", "north", nullptr, "skylwithoutcurb", 2},  // "ashraetype" is for windows only
+      {"wall", "roof", "-90", nullptr, 1},
+      {"wall", "bw_0_to_1m", "90", nullptr, 3},
+      {"wall", "bw_1_to_2m", nullptr, nullptr, 3},
+      {"wall", "bw_gt_2m", "-90", nullptr, 3},
+      {"wall", "sog_0_to_1m", "90", nullptr, 5},
+      {"wall", "sog_1_to_6m", nullptr, nullptr, 5},
+      {"wall", "sog_gt_6m", nullptr, nullptr, 5},
+      {"wall", "bf_0_to_6m", "90", nullptr, 4},
+      {"wall", "bf_gt_6m", nullptr, nullptr, 4},
+      {"wall", "", nullptr, nullptr, 0},
+      {"wall", nullptr, "90", nullptr, 0},
+      {"wall", "Roof", nullptr, nullptr, 0},
+      {"wall", "sog_0_to_2m", nullptr, nullptr, 0},
+      // Other construction kinds give no class.
+      {"door", "north", nullptr, "mfother", 0},
+      {"Window", "north", nullptr, nullptr, 0},
+      {"walls", "roof", nullptr, nullptr, 0},
+      {nullptr, "north", nullptr, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.construction ? c.construction : "(none)") << " / "
+                                    << (c.orientation ? c.orientation : "(absent)") << " / "
+                                    << (c.tilt ? c.tilt : "(absent)") << " / "
+                                    << (c.ashraetype ? c.ashraetype : "(absent)"));
+    Part part({{"orientation", c.orientation}, {"tilt", c.tilt}, {"ashraetype", c.ashraetype}});
+    CXmlDoc construction;
+    if (c.construction) construction = parse("<" + std::string(c.construction) + " name=\"c\"/>", "mat.xml");
+    Element element = c.construction ? construction.rootElement(c.construction) : nullptr;
+    EXPECT_EQ(classifyPart(part.element, element), c.expected);
+  }
+}
+
+TEST(Classify, TiltClassBoundsAreExclusive) {
+  struct Case {
+    const char* tilt;
+    Tilt expected;
+  } cases[] = {{nullptr, Tilt::vertical}, {"", Tilt::vertical},     {"30", Tilt::vertical},
+               {"-30", Tilt::vertical},   {"30.0001", Tilt::upward}, {"-30.0001", Tilt::downward},
+               {"nan", Tilt::vertical},   {"x60", Tilt::vertical},   {" 45deg", Tilt::upward}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tilt ? c.tilt : "(absent)");
+    Part part({{"tilt", c.tilt}});
+    EXPECT_EQ(tiltClass(part.element), c.expected);
+  }
+}
+
+TEST(SectorSplit, SharesTheDirectionBetweenTwoSectors) {
+  struct Case {
+    const char* orientation;
+    const char* rotate;
+    double azimuth;
+    int first, second;
+    double firstWeight, secondWeight;
+  } cases[] = {
+      {"north", nullptr, 0, 0, 1, 1, 0},
+      {"north", "", 0, 0, 1, 1, 0},
+      {"south", nullptr, 180, 4, 5, 1, 0},
+      {"north", "30", 30, 0, 1, 1.0 / 3, 2.0 / 3},
+      {"north_west", "30", 345, 7, 0, 1.0 / 3, 2.0 / 3},
+      {"east", "720", 90, 2, 3, 1, 0},
+      {"west", "22.5", 292.5, 6, 7, 0.5, 0.5},
+      {"north_west", "45", 0, 0, 1, 1, 0},
+      {"north", " 30abc", 30, 0, 1, 1.0 / 3, 2.0 / 3},
+      // Negative azimuths lie in [0, 360) like every other.
+      {"north", "-30", 330, 7, 0, 2.0 / 3, 1.0 / 3},
+      {"north_east", "-90", 315, 7, 0, 1, 0},
+      {"south", "-405", 135, 3, 4, 1, 0},
+      {"north", "-1e-20", 0, 0, 1, 1, 0},
+      // Values that no whole number of turns can hold.
+      {"north", "1e12", 280, 6, 7, 7.0 / 9, 2.0 / 9},
+      {"north", "-1e12", 80, 1, 2, 2.0 / 9, 7.0 / 9},
+      {"north", "nan", 0, 0, 1, 1, 0},
+      {"north", "inf", 0, 0, 1, 1, 0},
+      {"north", "-inf", 0, 0, 1, 1, 0},
+  };
+  resetRun();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.orientation << " rotate " << (c.rotate ? c.rotate : "(absent)"));
+    Part part({{"name", "p"}, {"orientation", c.orientation}, {"rotate", c.rotate}});
+    SectorSplit split;
+    ASSERT_TRUE(sectorSplit(part.element, split));
+    EXPECT_NEAR(split.azimuth, c.azimuth, 1e-9);
+    EXPECT_EQ(split.first, c.first);
+    EXPECT_EQ(split.second, c.second);
+    EXPECT_NEAR(split.firstWeight, c.firstWeight, 1e-12);
+    EXPECT_NEAR(split.secondWeight, c.secondWeight, 1e-12);
+  }
+  EXPECT_TRUE(events().empty());
+}
+
+TEST(SectorSplit, StaysInRangeForAnyRotation) {
+  for (const char* rotate : {"1e300", "-1e300", "1.7976931348623157e308", "-4.9e-324", "2147483648e3", "359.9999999999999",
+                             "-359.99999999999994", "0x1p62"}) {
+    SCOPED_TRACE(rotate);
+    Part part({{"orientation", "south_west"}, {"rotate", rotate}});
+    SectorSplit split;
+    ASSERT_TRUE(sectorSplit(part.element, split));
+    EXPECT_GE(split.azimuth, 0);
+    EXPECT_LT(split.azimuth, 360);
+    EXPECT_GE(split.first, 0);
+    EXPECT_LE(split.first, 7);
+    EXPECT_EQ(split.second, (split.first + 1) % 8);
+    EXPECT_GE(split.secondWeight, 0);
+    EXPECT_LE(split.secondWeight, 1);
+    EXPECT_DOUBLE_EQ(split.firstWeight + split.secondWeight, 1);
+  }
+}
+
+TEST(SectorSplit, OrientationThatIsNoCompassNameReports1064) {
+  resetRun();
+  for (const char* orientation : {"roof", "North", "", "bw_0_to_1m"}) {
+    Part part({{"name", "sky"}, {"orientation", orientation}, {"rotate", "30"}});
+    SectorSplit split;
+    EXPECT_FALSE(sectorSplit(part.element, split));
+  }
+  Part noName({{"orientation", "up"}});
+  SectorSplit split;
+  EXPECT_FALSE(sectorSplit(noName.element, split));
+  EXPECT_EQ(events(), (std::vector<LogEvent>{{1064, {"geo.xml", "sky", "roof"}},
+                                             {1064, {"geo.xml", "sky", "North"}},
+                                             {1064, {"geo.xml", "sky", ""}},
+                                             {1064, {"geo.xml", "sky", "bw_0_to_1m"}},
+                                             {1064, {"geo.xml", "", "up"}}}));
+}
+
+// The sums of one building and the sector arrays of one geometry file.
+struct Sums {
+  AreaSummary summary;
+  SectorArray windowArea{};
+  SectorArray lowest = VUTData::filled(1e10);
+  SectorArray highest = VUTData::filled(-1e10);
+
+  void account(const Part& part, const char* construction, AshraeType type, double area) {
+    CXmlDoc doc = parse("<" + std::string(construction) + " name=\"c\"/>", "mat.xml");
+    accountPart(part.element, doc.rootElement(construction), type, area, summary, windowArea, lowest, highest);
+  }
+};
+
+TEST(AccountPart, VerticalFenestrationRaisesLevelsOfBothSectors) {
+  resetRun();
+  Sums s;
+  Part south({{"orientation", "south"}, {"highest_level", "3"}, {"lowest_level", "1"}});
+  s.account(south, "window", 9, 10);
+  EXPECT_EQ(s.summary.windowArea, 10);
+  EXPECT_EQ(s.summary.windowAreaBySector[4], 10);
+  EXPECT_EQ(s.summary.windowAreaBySector[5], 0);
+  EXPECT_EQ(s.windowArea[4], 10);
+  // Sector 5 takes no area but both sectors take the levels.
+  EXPECT_EQ(s.highest[4], 3);
+  EXPECT_EQ(s.highest[5], 3);
+  EXPECT_EQ(s.lowest[4], 1);
+  EXPECT_EQ(s.lowest[5], 1);
+  EXPECT_EQ(s.highest[3], -1e10);
+  EXPECT_EQ(s.lowest[6], 1e10);
+
+  // Levels only widen; unparsable and NaN levels change nothing.
+  Part inner({{"orientation", "south"}, {"rotate", "22.5"}, {"highest_level", "2"}, {"lowest_level", "nan"}});
+  s.account(inner, "window", 8, 4);
+  EXPECT_EQ(s.highest[4], 3);
+  EXPECT_EQ(s.highest[5], 3);
+  EXPECT_EQ(s.lowest[4], 1);
+  EXPECT_EQ(s.summary.windowAreaBySector[4], 12);
+  EXPECT_EQ(s.summary.windowAreaBySector[5], 2);
+  EXPECT_EQ(s.windowArea[5], 2);
+  EXPECT_EQ(s.summary.windowArea, 14);
+
+  Part wide({{"orientation", "south_west"}, {"highest_level", "4"}, {"lowest_level", "-1"}});
+  s.account(wide, "window", 11, 1);
+  EXPECT_EQ(s.highest[5], 4);
+  EXPECT_EQ(s.highest[6], 4);
+  EXPECT_EQ(s.highest[4], 3);
+  EXPECT_EQ(s.lowest[5], -1);
+  EXPECT_EQ(s.lowest[4], 1);
+  EXPECT_EQ(s.summary.topLevel, -1e10);  // windows never raise the building's top
+  EXPECT_TRUE(events().empty());
+}
+
+TEST(AccountPart, FenestrationOnTheRoofEntersOnlyTheTotal) {
+  resetRun();
+  Sums s;
+  Part roof({{"name", "glass_roof"}, {"orientation", "roof"}, {"highest_level", "9"}, {"lowest_level", "8"}});
+  s.account(roof, "window", 8, 5);
+  EXPECT_EQ(s.summary.windowArea, 5);
+  EXPECT_EQ(s.summary.windowAreaBySector, SectorArray{});
+  EXPECT_EQ(s.windowArea, SectorArray{});
+  EXPECT_EQ(s.highest, VUTData::filled(-1e10));
+  EXPECT_EQ(s.lowest, VUTData::filled(1e10));
+  EXPECT_EQ(events(), (std::vector<LogEvent>{{1064, {"geo.xml", "glass_roof", "roof"}}}));
+}
+
+TEST(AccountPart, EachClassEntersItsOwnSum) {
+  resetRun();
+  Sums s;
+  s.account(Part({{"orientation", "north"}, {"rotate", "30"}}), "wall", 2, 9);
+  s.account(Part({{"orientation", "roof"}}), "wall", 1, 100);
+  s.account(Part({{"orientation", "roof"}}), "window", 12, 1);
+  s.account(Part({{"orientation", "roof"}}), "window", 13, 2);
+  s.account(Part({{"orientation", "north"}, {"tilt", "60"}}), "window", 14, 4);
+  for (AshraeType other : {3, 4, 5, 6, 7}) s.account(Part({{"orientation", "north"}}), "wall", other, 1000);
+  EXPECT_EQ(s.summary.wallArea, 9);
+  EXPECT_NEAR(s.summary.wallAreaBySector[0], 3, 1e-12);
+  EXPECT_NEAR(s.summary.wallAreaBySector[1], 6, 1e-12);
+  EXPECT_EQ(s.summary.roofArea, 100);
+  EXPECT_EQ(s.summary.skylightArea, 7);
+  EXPECT_EQ(s.summary.windowArea, 0);
+  EXPECT_EQ(s.summary.windowAreaBySector, SectorArray{});
+  EXPECT_EQ(s.windowArea, SectorArray{});
+  EXPECT_TRUE(events().empty());
+}
+
+TEST(AccountPart, TopLevelComesFromWallConstructionsOnly) {
+  resetRun();
+  Sums s;
+  s.account(Part({{"orientation", "roof"}, {"highest_level", "12"}}), "wall", 1, 50);
+  EXPECT_EQ(s.summary.topLevel, 12);
+  s.account(Part({{"orientation", "north"}, {"highest_level", "20"}}), "window", 8, 1);
+  s.account(Part({{"orientation", "roof"}, {"highest_level", "30"}}), "window", 6, 1);
+  EXPECT_EQ(s.summary.topLevel, 12);
+  s.account(Part({{"orientation", "sog_0_to_1m"}, {"highest_level", "15"}}), "wall", 5, 1);
+  EXPECT_EQ(s.summary.topLevel, 15);
+  s.account(Part({{"orientation", "north"}, {"highest_level", "14"}}), "wall", 2, 1);
+  s.account(Part({{"orientation", "north"}, {"highest_level", "nan"}}), "wall", 2, 1);
+  s.account(Part({{"orientation", "north"}, {"highest_level", ""}}), "wall", 2, 1);
+  EXPECT_EQ(s.summary.topLevel, 15);
+}
+
+}  // namespace
+}  // namespace qorbb
