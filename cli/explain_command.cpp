@@ -1,0 +1,55 @@
+// `qorbb explain CODE`: what an event code means.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "command.h"
+#include "event_texts.h"
+
+namespace qorbb::cli {
+namespace {
+
+// The text with its placeholders named: "{1}" reads "<data1>".
+std::string withArgumentNames(std::string_view text) {
+  std::string out(text);
+  for (char n : {'1', '2', '3'}) {
+    std::string placeholder = fmt::format("{{{}}}", n);
+    for (size_t at = out.find(placeholder); at != std::string::npos; at = out.find(placeholder))
+      out.replace(at, placeholder.size(), fmt::format("<data{}>", n));
+  }
+  return out;
+}
+
+int explain(int code) {
+  const EventText* entry = findEventText(code);
+  if (!entry) {
+    fmt::print(stderr,
+               "qorbb explain: {} is not an event code of qorbb (the codes are 2, 1000 to 1068 "
+               "and 2002 to 2019)\n",
+               code);
+    return kUsageError;
+  }
+  fmt::print("{} {}: {}\n", severityName(entry->severity), entry->code,
+             withArgumentNames(entry->text));
+  if (!entry->altText.empty())
+    fmt::print("  or, with {} arguments: {}\n", entry->altArgCount,
+               withArgumentNames(entry->altText));
+  fmt::print("Arguments: {}\nReported by: {}\nMeaning: {}\n", entry->arguments, entry->step,
+             entry->meaning);
+  return 0;
+}
+
+}  // namespace
+
+void addExplainCommand(CLI::App& app, Dispatch& dispatch) {
+  auto code = std::make_shared<int>(0);
+  CLI::App* sub = app.add_subcommand(
+      "explain", "Say what an event code of the log means, what its arguments hold and which "
+                 "step of the run reports it.");
+  sub->add_option("code", *code, "Event code, as in the log's \"id\"")->required()->type_name("CODE");
+  sub->callback([code, &dispatch] { dispatch.action = [code] { return explain(*code); }; });
+}
+
+}  // namespace qorbb::cli

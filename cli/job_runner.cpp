@@ -1,0 +1,202 @@
+#include "job_runner.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include <fmt/format.h>
+#include <libxml/xmlerror.h>
+
+#include "event_texts.h"
+#include "job_file.h"
+#include "qorbb/qorbb.h"
+
+namespace qorbb::cli {
+namespace {
+
+std::string plural(size_t n, std::string_view word) {
+  return fmt::format("{} {}{}", n, word, n == 1 ? "" : "s");
+}
+
+std::string wordLog(const std::string& jobPath, int result, const LogFile& log) {
+  size_t exceptions = 0, errors = 0, warnings = 0;
+  for (const LoggedEvent& e : log.events) {
+    switch (severityOf(e.code)) {
+      case Severity::exception: ++exceptions; break;
+      case Severity::error: ++errors; break;
+      case Severity::warning: ++warnings; break;
+    }
+  }
+  std::string text = fmt::format("{}: {} (result {}), {}, {}", jobPath,
+                                 result == QORBB_OK ? "done" : "failed", result,
+                                 plural(errors, "error"), plural(warnings, "warning"));
+  if (exceptions > 0) text += fmt::format(", {}", plural(exceptions, "exception"));
+  text += '\n';
+  for (const LoggedEvent& e : errorsFirst(log.events)) text += describeEvent(e.code, e.data) + '\n';
+  return text;
+}
+
+void ignoreXmlMessage(void*, const char*, ...) {}
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+struct Child {
+  size_t job = 0;
+  pid_t pid = -1;
+  int fd = -1;
+  std::string output;
+};
+
+// Forks a process that runs the job and sends its words through a pipe; the
+// exit status carries the result.
+std::optional<Child> startChild(size_t job, const std::string& jobPath,
+                                const std::vector<Child>& running) {
+  int fds[2];
+  if (::pipe(fds) != 0) return std::nullopt;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return std::nullopt;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    for (const Child& other : running) ::close(other.fd);
+    int result = QORBB_NO_LOG;
+    try {
+      JobOutcome outcome = runJob(jobPath);
+      result = outcome.result;
+      writeAll(fds[1], outcome.text);
+    } catch (...) {
+      writeAll(fds[1], fmt::format("{}: the run could not be completed\n", jobPath));
+    }
+    ::close(fds[1]);
+    ::_exit(result);
+  }
+  ::close(fds[1]);
+  return Child{job, pid, fds[0], {}};
+}
+
+JobOutcome finishChild(Child& child, const std::string& jobPath) {
+  ::close(child.fd);
+  int status = 0;
+  while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  JobOutcome outcome;
+  outcome.text = std::move(child.output);
+  if (WIFEXITED(status) && WEXITSTATUS(status) <= QORBB_NO_LOG) {
+    outcome.result = WEXITSTATUS(status);
+  } else {
+    // Nothing is known of a run that did not end by itself.
+    outcome.result = QORBB_NO_LOG;
+    outcome.text += WIFSIGNALED(status)
+                        ? fmt::format("{}: the run ended abnormally (signal {})\n", jobPath,
+                                      WTERMSIG(status))
+                        : fmt::format("{}: the run ended abnormally\n", jobPath);
+  }
+  return outcome;
+}
+
+}  // namespace
+
+std::vector<LoggedEvent> errorsFirst(std::vector<LoggedEvent> events) {
+  std::stable_partition(events.begin(), events.end(), [](const LoggedEvent& e) {
+    return severityOf(e.code) != Severity::warning;
+  });
+  return events;
+}
+
+JobOutcome runJob(const std::string& jobPath) {
+  // The log is the run's diagnostics; libxml2's own messages about the same
+  // missing or broken files would only repeat it on stderr.
+  xmlSetGenericErrorFunc(nullptr, ignoreXmlMessage);
+  JobOutcome outcome;
+  outcome.result = QORBB_run(jobPath.c_str());
+  if (outcome.result == QORBB_NO_LOG) {
+    // The library had no log to write to; say what can be known from here.
+    JobFile job = readJobFile(jobPath);
+    std::string why = !job.readable        ? fmt::format("job file {} is missing or not well-formed XML", jobPath)
+                      : job.logPath.empty() ? std::string("the job file names no log file")
+                                            : fmt::format("log file {} cannot be written", job.logPath);
+    outcome.text = fmt::format("{}: no log written (result 2): {}\n", jobPath, why);
+    return outcome;
+  }
+  JobFile job = readJobFile(jobPath);
+  LogFile log = readLogFile(job.logPath);
+  if (!log.ok) {
+    outcome.text = fmt::format("{}: {} (result {}), but {}\n", jobPath,
+                               outcome.result == QORBB_OK ? "done" : "failed", outcome.result,
+                               log.problem);
+    return outcome;
+  }
+  outcome.text = wordLog(jobPath, outcome.result, log);
+  return outcome;
+}
+
+int runJobs(const std::vector<std::string>& jobPaths, int parallel,
+            const std::function<void(const JobOutcome&)>& done) {
+  std::vector<std::optional<JobOutcome>> outcomes(jobPaths.size());
+  std::vector<Child> running;
+  size_t next = 0;     // next job to start
+  size_t printed = 0;  // jobs handed to done so far
+  int worst = QORBB_OK;
+  auto record = [&](size_t job, JobOutcome outcome) {
+    worst = std::max(worst, outcome.result);
+    outcomes[job] = std::move(outcome);
+    while (printed < outcomes.size() && outcomes[printed]) done(*outcomes[printed++]);
+  };
+
+  while (printed < jobPaths.size()) {
+    while (next < jobPaths.size() && running.size() < static_cast<size_t>(std::max(parallel, 1))) {
+      std::optional<Child> child = startChild(next, jobPaths[next], running);
+      if (child) {
+        running.push_back(std::move(*child));
+      } else {
+        record(next, {QORBB_NO_LOG, fmt::format("{}: cannot start a process for the run: {}\n",
+                                                jobPaths[next], std::strerror(errno))});
+      }
+      ++next;
+    }
+    if (running.empty()) continue;
+
+    std::vector<pollfd> fds;
+    for (const Child& child : running) fds.push_back({child.fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      fds.assign(fds.size(), pollfd{-1, 0, POLLHUP});  // read each pipe to its end below
+    }
+    for (size_t i = fds.size(); i-- > 0;) {
+      if (fds[i].revents == 0) continue;
+      char buffer[4096];
+      ssize_t n = ::read(running[i].fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n > 0) {
+        running[i].output.append(buffer, static_cast<size_t>(n));
+        continue;
+      }
+      size_t job = running[i].job;
+      JobOutcome outcome = finishChild(running[i], jobPaths[job]);
+      running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+      record(job, std::move(outcome));
+    }
+  }
+  return worst;
+}
+
+}  // namespace qorbb::cli

@@ -1,0 +1,107 @@
+// What a baseline run did to a proposed building, read back from the files
+// that the run read and wrote: area sums and ratios, an independent check of
+// every baseline opaque construction, the baseline window properties and the
+// events of the run's log file. Everything here is computed from the files
+// themselves; nothing of the library's run state is consulted.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qorbb::report {
+
+inline constexpr int sectorCount = 8;
+
+// Area sums of one building (proposed or baseline), in the model's area unit.
+// Vertical walls are the steel-framed walls above grade; vertical glazing is
+// every fenestration class that counts against the 40 % limit; skylights count
+// against the 5 % limit of the gross roof.
+struct AreaSums {
+  std::array<double, sectorCount> wallBySector{};
+  std::array<double, sectorCount> glazingBySector{};
+  double wall = 0;
+  double glazing = 0;
+  double roof = 0;
+  double skylight = 0;
+
+  double grossWall() const { return wall + glazing; }
+  double grossRoof() const { return roof + skylight; }
+};
+
+// Glazing share of the gross wall of a sector; empty when the sector has no
+// gross wall area.
+std::optional<double> windowWallRatio(const AreaSums& areas, int sector);
+std::optional<double> windowWallRatio(const AreaSums& areas);
+std::optional<double> skylightRoofRatio(const AreaSums& areas);
+
+// One baseline opaque construction: a settings template sized for one
+// occupancy. For an unheated slab the requirement is an F-factor and the check
+// turns the insulation's R-value back into an F-factor through table A6.3; for
+// every other class the check is the U-factor of the layers, their
+// conductivities and the class's surface resistances.
+struct OpaqueCheck {
+  std::string materialFile;   // the baseline material file that holds it
+  std::string name;           // class name + occupancy extension
+  std::string className;      // settings template and table row
+  std::string occupancy;
+  bool fFactor = false;       // true for the unheated slab
+  std::string tableText;      // the requirement as the climate table writes it
+  std::optional<double> computed;  // U (or F) the construction gives
+  std::optional<double> insulationThickness;  // empty when the layer was removed
+  std::vector<std::string> unknownMaterials;  // layers without usable conductivity
+  bool matches = false;       // computed equals the table at four significant digits
+};
+
+// One baseline window, door or skylight construction beside the proposed
+// construction it was made from.
+struct WindowCheck {
+  std::string materialFile;
+  std::string name;           // proposed name + row extension + occupancy extension
+  std::string proposedName;
+  std::string row;            // climate table row
+  std::string occupancy;
+  std::string proposedU, baselineU, tableU;
+  std::string proposedTotal, proposedDirect;   // solar transmission, percent
+  std::string baselineTotal, baselineDirect;
+  std::string tableShgc;      // empty: the table sets no SHGC for this row
+  bool matches = false;       // the baseline carries the table's U-factor and SHGC
+};
+
+struct LoggedEvent {
+  int code = 0;
+  std::vector<std::string> args;
+};
+
+struct BaselineReport {
+  std::string jobPath;
+  std::string climateZone;
+  std::string climateTable;
+  std::string variantSuffix;  // the suffix of the baseline variant that was read
+  AreaSums proposed;
+  AreaSums baseline;
+  // Skylight area over roof area (not gross roof): it picks the skylight rows.
+  std::optional<double> skylightRowRatio;
+  std::vector<OpaqueCheck> opaque;
+  std::vector<WindowCheck> windows;
+  std::string logPath;
+  bool logFound = false;
+  std::vector<LoggedEvent> events;
+};
+
+// Reads the job at jobPath and everything it names, proposed and baseline.
+// Relative paths, jobPath included, are taken relative to folder, as the run
+// took them relative to its working folder. On failure returns nothing and
+// sets error to a sentence that names the file.
+std::optional<BaselineReport> readBaselineReport(const std::filesystem::path& folder,
+                                                 const std::string& jobPath, std::string& error);
+
+// The compass name of a sector, north first, then clockwise.
+const char* sectorName(int sector);
+
+// Both values rounded to four significant digits are equal.
+bool sameAtFourDigits(double a, double b);
+
+}  // namespace qorbb::report

@@ -1,0 +1,296 @@
+#include "render.h"
+
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+#include <mstch/mstch.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace qorbb::report {
+
+extern const char* const pageTemplate;
+extern const char* const chartTemplate;
+
+namespace {
+
+constexpr double windowLimit = 0.40;
+constexpr double skylightLimit = 0.05;
+
+std::string area(double value) { return fmt::format("{:.1f}", value); }
+
+std::string percent(std::optional<double> ratio) {
+  return ratio ? fmt::format("{:.1f} %", *ratio * 100) : std::string("-");
+}
+
+std::string factor(std::optional<double> value) { return value ? fmt::format("{:.4g}", *value) : std::string("-"); }
+
+std::string thickness(const OpaqueCheck& c) {
+  return c.insulationThickness ? fmt::format("{:.3f}", *c.insulationThickness) : std::string("removed");
+}
+
+std::string orDash(const std::string& text) { return text.empty() ? std::string("-") : text; }
+
+std::string shgcOf(const std::string& totalTransmission) {
+  return totalTransmission.empty() ? std::string("-")
+                                   : fmt::format("{:.2f}", std::strtod(totalTransmission.c_str(), nullptr) / 100);
+}
+
+std::string checkWord(bool matches) { return matches ? "ok" : "DIFFERS"; }
+
+size_t differing(const BaselineReport& r) {
+  return std::count_if(r.opaque.begin(), r.opaque.end(), [](const OpaqueCheck& c) { return !c.matches; });
+}
+
+std::string opaqueVerdict(const BaselineReport& r) {
+  size_t bad = differing(r);
+  if (r.opaque.empty()) return "No baseline opaque construction was found in the baseline material files.";
+  if (bad == 0)
+    return fmt::format("All {} baseline opaque constructions give their table value to four significant digits.",
+                       r.opaque.size());
+  return fmt::format("{} of {} baseline opaque constructions do not give their table value to four significant "
+                     "digits.",
+                     bad, r.opaque.size());
+}
+
+std::string windowNote(const WindowCheck& w) {
+  std::string note = w.tableShgc.empty() ? "no SHGC required: proposed transmission kept" : std::string();
+  if (!w.matches) note += std::string(note.empty() ? "" : "; ") + "baseline differs from the table";
+  return note;
+}
+
+std::string unknownNote(const OpaqueCheck& c) {
+  if (c.unknownMaterials.empty()) return {};
+  std::string names;
+  for (const std::string& m : c.unknownMaterials) names += (names.empty() ? "" : ", ") + m;
+  return "no conductivity for " + names;
+}
+
+// ---- text ----------------------------------------------------------------
+
+void printTable(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
+  std::vector<size_t> width;
+  for (const auto& row : rows)
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (width.size() <= i) width.push_back(0);
+      width[i] = std::max(width[i], row[i].size());
+    }
+  for (const auto& row : rows) {
+    std::string line = " ";
+    for (size_t i = 0; i < row.size(); ++i)
+      line += fmt::format(" {:<{}}", row[i], i + 1 == row.size() ? 0 : width[i]);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out << line << '\n';
+  }
+}
+
+// ---- page ----------------------------------------------------------------
+
+struct Bar {
+  std::string label;
+  std::optional<double> proposed, baseline;
+};
+
+// A bar chart of ratios, proposed beside baseline per group, with the limit
+// drawn across. All coordinates are computed here; the template only places them.
+mstch::map chart(const std::string& title, const std::vector<Bar>& groups, double limit, double groupWidth) {
+  const double left = 48, top = 16, plotHeight = 240, bottom = 44;
+  double highest = limit;
+  for (const Bar& g : groups) highest = std::max({highest, g.proposed.value_or(0), g.baseline.value_or(0)});
+  double top10 = std::min(1.0, std::ceil(highest * 1.15 * 10 - 1e-9) / 10);
+  if (top10 <= highest) top10 = std::min(1.0, top10 + 0.1);
+  auto y = [&](double ratio) { return top + plotHeight * (1 - ratio / top10); };
+  double width = left + groupWidth * groups.size() + 8;
+
+  mstch::array grid;
+  for (int i = 0; i <= static_cast<int>(std::lround(top10 * 10)); ++i) {
+    double ratio = i / 10.0;
+    grid.push_back(mstch::map{{"y", fmt::format("{:.1f}", y(ratio))},
+                              {"labelY", fmt::format("{:.1f}", y(ratio) + 4)},
+                              {"label", fmt::format("{} %", i * 10)}});
+  }
+  mstch::array bars, labels;
+  const double barWidth = std::min(34.0, groupWidth * 0.36);
+  for (size_t g = 0; g < groups.size(); ++g) {
+    double gx = left + groupWidth * g;
+    labels.push_back(mstch::map{{"x", fmt::format("{:.1f}", gx + groupWidth / 2)},
+                                {"y", fmt::format("{:.1f}", top + plotHeight + 18)},
+                                {"label", groups[g].label}});
+    const std::pair<const char*, std::optional<double>> sides[] = {{"proposed", groups[g].proposed},
+                                                                   {"baseline", groups[g].baseline}};
+    for (int side = 0; side < 2; ++side) {
+      if (!sides[side].second) continue;
+      double ratio = *sides[side].second;
+      double x = gx + groupWidth / 2 - barWidth - 2 + side * (barWidth + 4);
+      double barTop = y(std::min(ratio, top10));
+      bars.push_back(mstch::map{
+          {"x", fmt::format("{:.1f}", x)},
+          {"y", fmt::format("{:.1f}", barTop)},
+          {"w", fmt::format("{:.1f}", barWidth)},
+          {"h", fmt::format("{:.1f}", top + plotHeight - barTop)},
+          {"cls", std::string(sides[side].first)},
+          {"tip", fmt::format("{} {}: {}", groups[g].label, sides[side].first, percent(ratio))},
+          {"valueX", fmt::format("{:.1f}", x + barWidth / 2)},
+          {"valueY", fmt::format("{:.1f}", barTop - 4)},
+          {"value", fmt::format("{:.1f}", ratio * 100)}});
+    }
+  }
+  return mstch::map{{"title", title},
+                    {"width", fmt::format("{:.0f}", width)},
+                    {"height", fmt::format("{:.0f}", top + plotHeight + bottom)},
+                    {"left", fmt::format("{:.0f}", left)},
+                    {"right", fmt::format("{:.0f}", width - 8)},
+                    {"axisY", fmt::format("{:.1f}", top + plotHeight)},
+                    {"grid", grid},
+                    {"bars", bars},
+                    {"labels", labels},
+                    {"limitY", fmt::format("{:.1f}", y(limit))},
+                    {"limitLabelY", fmt::format("{:.1f}", y(limit) - 5)},
+                    {"limitLabel", fmt::format("limit {:.0f} %", limit * 100)}};
+}
+
+mstch::map pageContext(const BaselineReport& r, const EventText& eventText) {
+  std::vector<Bar> sectors;
+  mstch::array sectorRows;
+  for (int s = 0; s < sectorCount; ++s) {
+    sectors.push_back({sectorName(s), windowWallRatio(r.proposed, s), windowWallRatio(r.baseline, s)});
+    sectorRows.push_back(mstch::map{
+        {"sector", std::string(sectorName(s))},
+        {"pWall", area(r.proposed.wallBySector[s])},
+        {"pGlazing", area(r.proposed.glazingBySector[s])},
+        {"pRatio", percent(windowWallRatio(r.proposed, s))},
+        {"bWall", area(r.baseline.wallBySector[s])},
+        {"bGlazing", area(r.baseline.glazingBySector[s])},
+        {"bRatio", percent(windowWallRatio(r.baseline, s))}});
+  }
+  sectors.push_back({"total", windowWallRatio(r.proposed), windowWallRatio(r.baseline)});
+
+  mstch::array opaque;
+  for (const OpaqueCheck& c : r.opaque)
+    opaque.push_back(mstch::map{{"file", c.materialFile},
+                                {"name", c.name},
+                                {"className", c.className},
+                                {"occupancy", c.occupancy},
+                                {"kind", std::string(c.fFactor ? "F" : "U")},
+                                {"table", orDash(c.tableText)},
+                                {"computed", factor(c.computed)},
+                                {"thickness", thickness(c)},
+                                {"ok", c.matches},
+                                {"note", unknownNote(c)}});
+  mstch::array windows;
+  for (const WindowCheck& w : r.windows)
+    windows.push_back(mstch::map{{"file", w.materialFile},
+                                 {"name", w.name},
+                                 {"proposedName", w.proposedName},
+                                 {"row", w.row},
+                                 {"occupancy", w.occupancy},
+                                 {"pU", orDash(w.proposedU)},
+                                 {"bU", orDash(w.baselineU)},
+                                 {"pShgc", shgcOf(w.proposedTotal)},
+                                 {"bShgc", w.tableShgc.empty() ? std::string("not required") : w.tableShgc},
+                                 {"pTrans", orDash(w.proposedTotal) + " / " + orDash(w.proposedDirect)},
+                                 {"bTrans", orDash(w.baselineTotal) + " / " + orDash(w.baselineDirect)},
+                                 {"ok", w.matches},
+                                 {"note", windowNote(w)}});
+  mstch::array events;
+  for (const LoggedEvent& e : r.events)
+    events.push_back(mstch::map{{"code", std::to_string(e.code)}, {"text", eventText(e)}});
+
+  return mstch::map{
+      {"job", r.jobPath},
+      {"climateZone", orDash(r.climateZone)},
+      {"climateTable", orDash(r.climateTable)},
+      {"variant", r.variantSuffix},
+      {"pGrossWall", area(r.proposed.grossWall())},
+      {"bGrossWall", area(r.baseline.grossWall())},
+      {"pGlazing", area(r.proposed.glazing)},
+      {"bGlazing", area(r.baseline.glazing)},
+      {"pWwr", percent(windowWallRatio(r.proposed))},
+      {"bWwr", percent(windowWallRatio(r.baseline))},
+      {"pGrossRoof", area(r.proposed.grossRoof())},
+      {"bGrossRoof", area(r.baseline.grossRoof())},
+      {"pSkylight", area(r.proposed.skylight)},
+      {"bSkylight", area(r.baseline.skylight)},
+      {"pSrr", percent(skylightRoofRatio(r.proposed))},
+      {"bSrr", percent(skylightRoofRatio(r.baseline))},
+      {"rowRatio", r.skylightRowRatio ? fmt::format("{:.3f}", *r.skylightRowRatio) : std::string("-")},
+      {"rowBand", std::string(!r.skylightRowRatio || *r.skylightRowRatio > 0.02 ? "_2to5" : "_0to2")},
+      {"sectors", sectorRows},
+      {"wwrChart", chart("Window-to-wall ratio by compass sector", sectors, windowLimit, 96)},
+      {"srrChart", chart("Skylight-to-roof ratio",
+                         {{"skylights", skylightRoofRatio(r.proposed), skylightRoofRatio(r.baseline)}},
+                         skylightLimit, 200)},
+      {"opaqueVerdict", opaqueVerdict(r)},
+      {"opaqueAllOk", differing(r) == 0 && !r.opaque.empty()},
+      {"opaque", opaque},
+      {"windows", windows},
+      {"hasWindows", !r.windows.empty()},
+      {"logPath", orDash(r.logPath)},
+      {"logFound", r.logFound},
+      {"events", events},
+      {"hasEvents", !r.events.empty()}};
+}
+
+}  // namespace
+
+std::string plainEventText(const LoggedEvent& event) {
+  std::string text = fmt::format("event {}", event.code);
+  for (size_t i = 0; i < event.args.size(); ++i) text += (i == 0 ? ": " : ", ") + event.args[i];
+  return text;
+}
+
+void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventText& eventText) {
+  fmt::print(out, "Baseline report of {} (climate zone {}, {}; baseline variant {})\n\n", r.jobPath,
+             orDash(r.climateZone), orDash(r.climateTable), r.variantSuffix);
+
+  std::vector<std::vector<std::string>> areas = {{"", "proposed", "baseline"}};
+  areas.push_back({"gross above-grade wall", area(r.proposed.grossWall()), area(r.baseline.grossWall())});
+  areas.push_back({"vertical glazing", area(r.proposed.glazing), area(r.baseline.glazing)});
+  for (int s = 0; s < sectorCount; ++s)
+    areas.push_back({fmt::format("  WWR {}", sectorName(s)), percent(windowWallRatio(r.proposed, s)),
+                     percent(windowWallRatio(r.baseline, s))});
+  areas.push_back({"WWR total (limit 40 %)", percent(windowWallRatio(r.proposed)), percent(windowWallRatio(r.baseline))});
+  areas.push_back({"gross roof", area(r.proposed.grossRoof()), area(r.baseline.grossRoof())});
+  areas.push_back({"skylights", area(r.proposed.skylight), area(r.baseline.skylight)});
+  areas.push_back({"SRR (limit 5 %)", percent(skylightRoofRatio(r.proposed)), percent(skylightRoofRatio(r.baseline))});
+  printTable(out, areas);
+
+  fmt::print(out, "\nOpaque constructions: {}\n", opaqueVerdict(r));
+  if (!r.opaque.empty()) {
+    std::vector<std::vector<std::string>> rows = {
+        {"construction", "class", "occupancy", "table", "from layers", "insulation", "check"}};
+    for (const OpaqueCheck& c : r.opaque)
+      rows.push_back({c.name, c.className, c.occupancy, fmt::format("{}-{}", c.fFactor ? "F" : "U", orDash(c.tableText)),
+                      fmt::format("{}-{}", c.fFactor ? "F" : "U", factor(c.computed)), thickness(c),
+                      checkWord(c.matches) + (c.unknownMaterials.empty() ? "" : " (" + unknownNote(c) + ")")});
+    printTable(out, rows);
+  }
+
+  fmt::print(out, "\nWindow, door and skylight constructions: {}\n", r.windows.size());
+  if (!r.windows.empty()) {
+    std::vector<std::vector<std::string>> rows = {{"construction", "row", "U", "SHGC", "transmission", "check"}};
+    for (const WindowCheck& w : r.windows)
+      rows.push_back({w.name, w.row, fmt::format("{} -> {}", orDash(w.proposedU), orDash(w.baselineU)),
+                      fmt::format("{} -> {}", shgcOf(w.proposedTotal), w.tableShgc.empty() ? "kept" : w.tableShgc),
+                      fmt::format("{}/{} -> {}/{}", orDash(w.proposedTotal), orDash(w.proposedDirect),
+                                  orDash(w.baselineTotal), orDash(w.baselineDirect)),
+                      checkWord(w.matches)});
+    printTable(out, rows);
+  }
+
+  if (!r.logFound)
+    fmt::print(out, "\nEvents: the log file {} was not found\n", orDash(r.logPath));
+  else if (r.events.empty())
+    fmt::print(out, "\nEvents: none\n");
+  else {
+    fmt::print(out, "\nEvents ({}):\n", r.events.size());
+    for (const LoggedEvent& e : r.events) fmt::print(out, "  {:>4}  {}\n", e.code, eventText(e));
+  }
+}
+
+std::string renderPage(const BaselineReport& report, const EventText& eventText) {
+  return mstch::render(pageTemplate, pageContext(report, eventText), {{"chart", chartTemplate}});
+}
+
+}  // namespace qorbb::report

@@ -1,0 +1,64 @@
+// `qorbb run JOB.xml... [-C DIR] [-j N]`: runs jobs and prints their logs in words.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "command.h"
+#include "job_runner.h"
+
+namespace qorbb::cli {
+namespace {
+
+struct RunOptions {
+  std::vector<std::string> jobs;
+  std::string directory;
+  int parallel = 1;
+};
+
+int run(const RunOptions& options) {
+  // Paths in a job file are relative to the working folder, so the folder
+  // is changed before any job file is looked at.
+  if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) {
+    fmt::print(stderr, "qorbb run: cannot change to folder {}: {}\n", options.directory,
+               std::strerror(errno));
+    return kUsageError;
+  }
+  if (options.jobs.size() == 1) {
+    JobOutcome outcome = runJob(options.jobs.front());
+    fmt::print("{}", outcome.text);
+    return outcome.result;
+  }
+  return runJobs(options.jobs, options.parallel, [](const JobOutcome& outcome) {
+    fmt::print("{}", outcome.text);
+    std::fflush(stdout);
+  });
+}
+
+}  // namespace
+
+void addRunCommand(CLI::App& app, Dispatch& dispatch) {
+  auto options = std::make_shared<RunOptions>();
+  CLI::App* sub = app.add_subcommand(
+      "run",
+      "Run each job file and print the events of its log in words, errors first. With "
+      "several jobs each runs in a process of its own and its output is printed in job "
+      "order, as a whole, when it and the jobs before it have ended.");
+  sub->add_option("job-files", options->jobs, "Job files (paths relative to the working folder)")
+      ->required()
+      ->type_name("JOB.xml");
+  sub->add_option("-C,--directory", options->directory,
+                  "Change to DIR before reading the job files, as make -C does")
+      ->type_name("DIR");
+  sub->add_option("-j,--jobs", options->parallel, "Run up to N jobs at once (default 1)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1024));
+  sub->callback([options, &dispatch] { dispatch.action = [options] { return run(*options); }; });
+}
+
+}  // namespace qorbb::cli
