@@ -21,7 +21,24 @@ locale_t cLocale() {
 
 double parseNumber(std::string_view text) {
   if (text.empty()) return 0.0;
+  // Plain decimal texts, nearly every number of a model, are read with
+  // from_chars, which rounds exactly as strtod does. Blanks, a plus sign,
+  // hexadecimal, inf, nan and values out of range take the strtod path.
+  const char* first = text.data();
+  const char* last = first + text.size();
+  const char* digits = *first == '-' ? first + 1 : first;
+  if (digits != last && ((*digits >= '0' && *digits <= '9') || *digits == '.')) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec == std::errc() && (end == last || (*end != 'x' && *end != 'X'))) return value;
+  }
   // strtod needs a terminated string; attribute texts are short.
+  char small[64];
+  if (text.size() < sizeof small) {
+    text.copy(small, text.size());
+    small[text.size()] = '\0';
+    return strtod_l(small, nullptr, cLocale());
+  }
   std::string buffer(text);
   return strtod_l(buffer.c_str(), nullptr, cLocale());
 }
