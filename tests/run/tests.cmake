@@ -1,0 +1,27 @@
+# Stand-in simulation cores for the failure paths of the core call, built
+# from one source with different behaviours, and the paths that the API
+# tests load: these, the sample core and a file that is no library.
+set(qorbb_test_cores
+  create_fails "CORE_CREATE_RESULT=5"
+  run_fails    "CORE_RUN_RESULTS=0,1,7,0"
+  no_run       "CORE_WITHOUT_RUN"
+  no_destroy   "CORE_WITHOUT_DESTROY"
+  no_create    "CORE_WITHOUT_CREATE"
+  partial      "CORE_WRITE_MASK=0xB")
+set(qorbb_core_paths
+  "QORBB_NOT_A_LIBRARY=\"${CMAKE_CURRENT_LIST_DIR}/cores/not_a_library.txt\"")
+while(qorbb_test_cores)
+  list(POP_FRONT qorbb_test_cores core_name core_definition)
+  set(core_target qorbb_test_core_${core_name})
+  add_library(${core_target} MODULE ${CMAKE_CURRENT_LIST_DIR}/cores/test_core.c)
+  target_compile_definitions(${core_target} PRIVATE ${core_definition})
+  target_link_libraries(${core_target} PRIVATE LibXml2::LibXml2)
+  add_dependencies(qorbb_api_tests ${core_target})
+  string(TOUPPER ${core_name} core_macro)
+  list(APPEND qorbb_core_paths "QORBB_TEST_CORE_${core_macro}=\"$<TARGET_FILE:${core_target}>\"")
+endwhile()
+if(TARGET qorbb_sample_core)
+  add_dependencies(qorbb_api_tests qorbb_sample_core)
+  list(APPEND qorbb_core_paths "QORBB_SAMPLE_CORE=\"$<TARGET_FILE:qorbb_sample_core>\"")
+endif()
+target_compile_definitions(qorbb_api_tests PRIVATE ${qorbb_core_paths})
