@@ -26,16 +26,21 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/qorbbConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/qorbbConfig.cmake ${PROJECT_BINARY_DIR}/qorbbConfigVersion.cmake
   DESTINATION ${QORBB_INSTALL_CMAKEDIR})
 
-# pkg-config paths relative to the prefix the package ends up in.
+# The pkg-config file finds its prefix from where it lies, so the package
+# can be installed with any --prefix and moved afterwards.
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
-  set(QORBB_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+  set(QORBB_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 else()
-  set(QORBB_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+  file(RELATIVE_PATH QORBB_PC_UP "/qorbb/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/qorbb")
+  string(REGEX REPLACE "/$" "" QORBB_PC_UP "${QORBB_PC_UP}")
+  set(QORBB_PC_PREFIX "\${pcfiledir}/${QORBB_PC_UP}")
 endif()
-if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
-  set(QORBB_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
-else()
-  set(QORBB_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
-endif()
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(QORBB_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(QORBB_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/qorbb.pc.in ${PROJECT_BINARY_DIR}/qorbb.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/qorbb.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,225 @@
+// The qorbb command as a person runs it: jobs, exit status, wrong command lines.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+extern char** environ;
+
+namespace qorbb::test {
+namespace {
+
+struct Ran {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the qorbb command in the current folder with the arguments.
+Ran runQorbb(const std::vector<std::string>& args) {
+  TempDir capture;
+  std::string outPath = (capture / "out").string(), errPath = (capture / "err").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> argv = {QORBB_CLI};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargs;
+  for (std::string& a : argv) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  Ran ran;
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, QORBB_CLI, &actions, nullptr, cargs.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << QORBB_CLI;
+    return ran;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ran.out = readFile(outPath);
+  ran.err = readFile(errPath);
+  return ran;
+}
+
+struct Job {
+  std::string log;
+  std::string suffix;  // variants get suffix_000 ... suffix_270, material files suffix
+  std::string zones = "zones.xml";
+  std::string settings = "settings.xml";
+  std::string version = "2";
+};
+
+std::string jobXml(const Job& job) {
+  const std::string& s = job.suffix;
+  return "<butdata><version value=\"" + job.version +
+         "\"/><rotate_building value=\"true\"/><climatezone value=\"zone5\"/>"
+         "<input zutfile=\"" + job.zones + "\" settings=\"" + job.settings +
+         "\"/><results log=\"" + job.log + "\" ext=\"" + s + "\" ext000=\"" + s +
+         "_000\" ext090=\"" + s + "_090\" ext180=\"" + s + "_180\" ext270=\"" + s +
+         "_270\"/></butdata>";
+}
+
+// A copy of the example office, with more job files beside its own.
+class Office : public ::testing::Test {
+ protected:
+  void SetUp() override { copyFolder(examplePath("office"), dir()); }
+  fs::path dir() const { return tmp_ / "office"; }
+  void addJob(const std::string& name, const Job& job) { writeFile(dir() / name, jobXml(job)); }
+  // The settings file with another version, which the run warns about.
+  void addOtherSettings(const std::string& name) {
+    std::string settings = readFile(dir() / "settings.xml");
+    const std::string version = "<version value=\"2\"/>";
+    size_t at = settings.find(version);
+    ASSERT_NE(at, std::string::npos);
+    settings.replace(at, version.size(), "<version value=\"3\"/>");
+    writeFile(dir() / name, settings);
+  }
+
+  TempDir tmp_;
+};
+
+TEST_F(Office, RunsTheExampleAndLeavesEveryVariant) {
+  ScopedCwd cwd(tmp_.path());
+  Ran ran = runQorbb({"run", "-C", "office", "job.xml"});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, "job.xml: done (result 0), 0 errors, 0 warnings\n");
+  EXPECT_EQ(ran.err, "");
+  EXPECT_EQ(logCodes(dir() / "baseline_log.xml"), std::vector<int>{});
+  for (std::string angle : {"000", "090", "180", "270"})
+    for (std::string name : {"zones", "office_ground", "office_upper", "storage"})
+      EXPECT_TRUE(fs::exists(dir() / (name + "_baseline_" + angle + ".xml"))) << name << angle;
+}
+
+// Three jobs at once in one folder: each writes its own files and log, and
+// its output is printed whole, in job order. The failing job's log holds a
+// warning before its error; the error is printed first.
+TEST_F(Office, ThreeJobsAtOnceKeepTheirOwnResultsAndLogs) {
+  addJob("good.xml", {"good_log.xml", "_good"});
+  addJob("bad.xml", {"bad_log.xml", "_bad", "missing_zones.xml", "settings.xml", "1"});
+  fs::create_directories(dir() / "logs");
+  addOtherSettings("settings_v3.xml");
+  addJob("other.xml", {"logs/other_log.xml", "_other", "zones.xml", "settings_v3.xml"});
+
+  ScopedCwd cwd(tmp_.path());
+  Ran ran = runQorbb({"run", "good.xml", "bad.xml", "other.xml", "-j", "3", "-C", "office"});
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  EXPECT_EQ(ran.out,
+            "good.xml: done (result 0), 0 errors, 0 warnings\n"
+            "bad.xml: failed (result 1), 1 error, 1 warning\n"
+            "error 1007: zone file missing_zones.xml is missing or not well-formed XML\n"
+            "warning 2009: the job file's \"version\" is not \"2\"; reading goes on\n"
+            "other.xml: done (result 0), 0 errors, 1 warning\n"
+            "warning 2010: the settings file's \"version\" is not \"2\"; reading goes on\n");
+  EXPECT_EQ(ran.err, "");
+
+  EXPECT_EQ(logCodes(dir() / "good_log.xml"), std::vector<int>{});
+  EXPECT_EQ(logCodes(dir() / "bad_log.xml"), (std::vector<int>{2009, 1007}));
+  EXPECT_EQ(logCodes(dir() / "logs/other_log.xml"), std::vector<int>{2010});
+  for (std::string suffix : {"_good", "_other"}) {
+    EXPECT_TRUE(fs::exists(dir() / ("zones" + suffix + "_270.xml"))) << suffix;
+    EXPECT_TRUE(fs::exists(dir() / ("materials_office" + suffix + ".xml"))) << suffix;
+  }
+  EXPECT_FALSE(fs::exists(dir() / "zones_bad_000.xml"));
+}
+
+TEST_F(Office, ExitStatusIsTheWorstResult) {
+  addJob("good.xml", {"good_log.xml", "_good"});
+  addJob("bad.xml", {"bad_log.xml", "_bad", "missing_zones.xml"});
+  addJob("nolog.xml", {"no_such_folder/log.xml", "_nolog"});
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string lastLine;
+  };
+  const Case cases[] = {
+      {{"good.xml"}, 0, "good.xml: done (result 0), 0 errors, 0 warnings"},
+      {{"bad.xml"}, 1, "error 1007: zone file missing_zones.xml is missing or not well-formed XML"},
+      {{"nolog.xml"}, 2,
+       "nolog.xml: no log written (result 2): log file no_such_folder/log.xml cannot be written"},
+      {{"absent.xml"}, 2,
+       "absent.xml: no log written (result 2): job file absent.xml is missing or not well-formed XML"},
+      {{"good.xml", "bad.xml"}, 1,
+       "error 1007: zone file missing_zones.xml is missing or not well-formed XML"},
+      {{"-j", "2", "nolog.xml", "bad.xml", "good.xml"}, 2,
+       "good.xml: done (result 0), 0 errors, 0 warnings"},
+  };
+  ScopedCwd cwd(dir());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args = {"run"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Ran ran = runQorbb(args);
+    EXPECT_EQ(ran.status, c.status) << ran.err;
+    ASSERT_FALSE(ran.out.empty());
+    std::string last = ran.out.substr(0, ran.out.size() - 1);
+    last = last.substr(last.rfind('\n') + 1);
+    EXPECT_EQ(last, c.lastLine);
+  }
+}
+
+TEST(CommandLine, WrongCommandLinesSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // part of what stderr says
+  };
+  const Case cases[] = {
+      {{}, "say what to do"},
+      {{"frob"}, "frob"},
+      {{"run"}, "job-files is required"},
+      {{"run", "-j", "0", "job.xml"}, "--jobs"},
+      {{"run", "-j", "many", "job.xml"}, "many"},
+      {{"run", "--fast", "job.xml"}, "--fast"},
+      {{"run", "-C", "/no/such/folder", "job.xml"}, "cannot change to folder /no/such/folder"},
+      {{"explain"}, "code is required"},
+      {{"explain", "abc"}, "abc"},
+      {{"explain", "9999"}, "9999 is not an event code"},
+      {{"explain", "1065", "1066"}, "1066"},
+  };
+  TempDir tmp;
+  ScopedCwd cwd(tmp.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    Ran ran = runQorbb(c.args);
+    EXPECT_EQ(ran.status, 64);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_NE(ran.err.find(c.message), std::string::npos) << ran.err;
+  }
+  EXPECT_TRUE(fs::is_empty(tmp.path())) << "a wrong command line wrote something";
+}
+
+TEST(CommandLine, HelpVersionAndExplain) {
+  Ran version = runQorbb({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "qorbb 4.6.17\n");
+
+  Ran help = runQorbb({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (std::string word : {"run", "explain", "Exit status"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  Ran runHelp = runQorbb({"run", "--help"});
+  EXPECT_EQ(runHelp.status, 0);
+  for (std::string word : {"-C,--directory", "-j,--jobs", "JOB.xml"})
+    EXPECT_NE(runHelp.out.find(word), std::string::npos) << word;
+
+  Ran explain = runQorbb({"explain", "1065"});
+  EXPECT_EQ(explain.status, 0);
+  EXPECT_EQ(explain.out.substr(0, explain.out.find('\n')),
+            "error 1065: building part \"<data2>\" of geometry <data1> names no construction of "
+            "its material file");
+  EXPECT_NE(explain.out.find("Arguments: data1: the geometry file path, data2: the part name"),
+            std::string::npos);
+  EXPECT_NE(explain.out.find("Reported by: the geometry file reader"), std::string::npos);
+  EXPECT_NE(explain.out.find("Meaning: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qorbb::test

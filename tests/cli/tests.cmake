@@ -1,0 +1,18 @@
+# Tests of the command-line host and of the installed package.
+if(TARGET qorbb_cli)
+  add_executable(qorbb_cli_tests
+    ${CMAKE_CURRENT_LIST_DIR}/event_texts_cases.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/command_line_cases.cpp)
+  target_link_libraries(qorbb_cli_tests PRIVATE qorbb_cli_core qorbb_test_support GTest::gtest_main)
+  target_compile_definitions(qorbb_cli_tests PRIVATE
+    QORBB_LIBRARY_SOURCES="${PROJECT_SOURCE_DIR}/src"
+    QORBB_CLI="$<TARGET_FILE:qorbb_cli>")
+  add_dependencies(qorbb_cli_tests qorbb_cli)
+  gtest_discover_tests(qorbb_cli_tests DISCOVERY_TIMEOUT 60)
+
+  # Installs this build into a scratch prefix and builds hosts against it.
+  add_test(NAME cli.installed_package
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/install_check.sh
+            ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${CMAKE_C_COMPILER} ${QORBB_SANITIZE})
+  set_tests_properties(cli.installed_package PROPERTIES TIMEOUT 300)
+endif()
