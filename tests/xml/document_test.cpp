@@ -99,6 +99,7 @@ TEST(Document, DeepCopyIsIndependentOfItsSource) {
 }
 
 TEST(Document, SaveIndentsTwoSpacesAndDropsBlankText) {
+  resetRun();  // a run configures the XML library before its first parse
   TempDir dir;
   CXmlDoc doc = loadText(dir, "in.xml", "<a>\n\n      <b>\n <c x=\"1\"/></b>    </a>");
   std::string out = (dir / "out.xml").string();
