@@ -154,6 +154,14 @@ TEST(CoreRun, WithoutRotationTheCoresOwnFileIsTheResult) {
   EXPECT_FALSE(fs::exists(run.result("_b000")));
 }
 
+TEST(CoreRun, CoreNamedByAFileNameIsLoadedFromTheWorkingFolder) {
+  Workspace run(kHall);
+  fs::copy_file(QORBB_SAMPLE_CORE, run.dir() / "samplecore.so");
+  ASSERT_EQ(run.run("samplecore.so", false), QORBB_OK);
+  EXPECT_EQ(run.events(), std::vector<LoggedEvent>{});
+  EXPECT_TRUE(fs::exists(run.result("_b")));
+}
+
 TEST(CoreRun, FailingCoresAreReportedAndNothingIsAveraged) {
   const std::string absent = (fs::temp_directory_path() / "no_such_core.so").string();
   const std::string runs =
