@@ -3,7 +3,10 @@
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
+#include <libxml/entities.h>
+
 #include <cstring>
+#include <new>
 
 #include "run/events.h"
 #include "xml/number.h"
@@ -27,6 +30,154 @@ xmlAttrPtr findAttribute(Element element, std::string_view name) {
   }
   return nullptr;
 }
+
+// Entity references are replaced by their text when a file is read, so the
+// readers see every value as the file means it, a copy into another document
+// refers to no declaration that document lacks, and reading a value is never
+// more than copying its text. A file whose references expand beyond a fixed
+// budget (entity bombs, one large entity referenced thousands of times) or
+// nest elements deeper than the parser itself allows is refused like a
+// malformed one. External entities are never read: their references vanish.
+class EntityInliner {
+ public:
+  explicit EntityInliner(xmlDocPtr doc) : doc_(doc) {}
+
+  bool run() {
+    for (xmlNodePtr top = doc_->children; top; top = top->next) {
+      if (top->type == XML_ELEMENT_NODE && !inlineTree(top)) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t budget = 10'000'000;  // bytes of expanded text
+  static constexpr std::size_t nodeCost = 16;
+  static constexpr int maxNesting = 40;
+  static constexpr int maxDepth = 256;
+
+  bool charge(std::size_t cost) {
+    spent_ += cost;
+    return spent_ <= budget;
+  }
+
+  // The entity a reference stands for, when its text lies in this file.
+  xmlEntityPtr localEntity(xmlNodePtr reference) const {
+    xmlEntityPtr entity = xmlGetDocEntity(doc_, reference->name);
+    if (!entity) return nullptr;
+    if (entity->etype != XML_INTERNAL_GENERAL_ENTITY && entity->etype != XML_INTERNAL_PREDEFINED_ENTITY) return nullptr;
+    return entity;
+  }
+
+  // The text of a node list, references expanded.
+  bool appendText(xmlNodePtr list, std::string& out, int nesting) {
+    if (nesting > maxNesting) return false;
+    for (xmlNodePtr node = list; node; node = node->next) {
+      if (!charge(nodeCost)) return false;
+      if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+        std::string_view text = nameOf(node->content);
+        if (!charge(text.size())) return false;
+        out.append(text);
+      } else if (node->type == XML_ENTITY_REF_NODE) {
+        xmlEntityPtr entity = localEntity(node);
+        if (!entity) continue;
+        if (entity->children) {
+          if (!appendText(entity->children, out, nesting + 1)) return false;
+        } else if (entity->content) {
+          xmlNodePtr parsed = xmlStringGetNodeList(doc_, entity->content);
+          bool ok = appendText(parsed, out, nesting + 1);
+          xmlFreeNodeList(parsed);
+          if (!ok) return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  // Replaces an attribute's value list by one text node of its expanded text.
+  bool flattenAttribute(xmlAttrPtr attr) {
+    xmlNodePtr list = attr->children;
+    if (!list || (list->type == XML_TEXT_NODE && !list->next)) return true;
+    std::string value;
+    if (!appendText(list, value, 0)) return false;
+    xmlNodePtr text = xmlNewDocTextLen(doc_, reinterpret_cast<const xmlChar*>(value.data()), static_cast<int>(value.size()));
+    if (!text) throw std::bad_alloc();
+    xmlFreeNodeList(list);
+    text->parent = reinterpret_cast<xmlNodePtr>(attr);
+    attr->children = attr->last = text;
+    return true;
+  }
+
+  static void linkBefore(xmlNodePtr next, xmlNodePtr node) {
+    node->parent = next->parent;
+    node->prev = next->prev;
+    node->next = next;
+    if (next->prev) next->prev->next = node;
+    else next->parent->children = node;
+    next->prev = node;
+  }
+
+  // Puts a copy of the entity's content where the reference stood; the walk
+  // goes on at the first node of the copy, so references inside it are
+  // expanded in turn. Returns the node to go on with.
+  xmlNodePtr expandReference(xmlNodePtr reference) {
+    xmlNodePtr copies = nullptr;
+    if (xmlEntityPtr entity = localEntity(reference)) {
+      if (entity->etype == XML_INTERNAL_PREDEFINED_ENTITY) copies = xmlNewDocText(doc_, entity->content);
+      else if (entity->children) copies = xmlDocCopyNodeList(doc_, entity->children);
+      else if (entity->content) copies = xmlStringGetNodeList(doc_, entity->content);
+    }
+    xmlNodePtr first = copies;
+    while (copies) {
+      xmlNodePtr node = copies;
+      copies = copies->next;
+      linkBefore(reference, node);
+    }
+    xmlNodePtr next = first ? first : reference->next;
+    xmlUnlinkNode(reference);
+    xmlFreeNode(reference);
+    return next;
+  }
+
+  // Walks the element and everything below it in document order, without
+  // recursion, expanding references in attributes and content.
+  bool inlineTree(xmlNodePtr top) {
+    xmlNodePtr node = top;
+    int depth = 0;
+    while (node) {
+      if (!charge(nodeCost)) return false;
+      if (node->type == XML_ENTITY_REF_NODE) {
+        xmlNodePtr parent = node->parent;
+        node = expandReference(node);
+        if (!node) {
+          node = parent;
+          --depth;
+        } else {
+          continue;
+        }
+      } else if (node->type == XML_ELEMENT_NODE) {
+        for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
+          if (!flattenAttribute(attr)) return false;
+        }
+        if (node->children) {
+          if (++depth > maxDepth) return false;
+          node = node->children;
+          continue;
+        }
+      }
+      // On to the next sibling, or up to the nearest ancestor that has one.
+      while (node != top && !node->next) {
+        node = node->parent;
+        --depth;
+      }
+      if (node == top) return true;
+      node = node->next;
+    }
+    return true;
+  }
+
+  xmlDocPtr doc_;
+  std::size_t spent_ = 0;
+};
 
 }  // namespace
 
@@ -71,6 +222,11 @@ int parseOptions() { return XML_PARSE_NONET; }
 void CXmlDoc::load(const std::string& filePath) {
   if (!cell_) cell_ = std::make_shared<Cell>();
   xmlDocPtr doc = xmlReadFile(filePath.c_str(), nullptr, parseOptions());
+  // Without a document type declaration a file can hold no entity reference.
+  if (doc && (doc->intSubset || doc->extSubset) && !EntityInliner(doc).run()) {
+    xmlFreeDoc(doc);
+    doc = nullptr;
+  }
   adopt(doc, doc ? filePath : std::string());
 }
 
@@ -143,8 +299,13 @@ std::string getAttribute(Element element, std::string_view name) {
     if (!value) return {};
     // The common case: one text node, read in place.
     if (value->type == XML_TEXT_NODE && !value->next) return std::string(nameOf(value->content));
-    XmlString text(xmlNodeListGetString(element->doc, value, 1));
-    return std::string(text.view());
+    // A value of several text pieces. References were expanded when the file
+    // was read; expanding one here could cost a copy of the entity per use.
+    std::string text;
+    for (; value; value = value->next) {
+      if (value->type == XML_TEXT_NODE || value->type == XML_CDATA_SECTION_NODE) text.append(nameOf(value->content));
+    }
+    return text;
   }
   // Attribute defaults declared in an internal DTD subset.
   if (element->doc && element->doc->intSubset) {
