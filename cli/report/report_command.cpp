@@ -1,4 +1,4 @@
-#include "command.h"
+#include "report_command.h"
 
 #include <fmt/format.h>
 #include <fmt/ostream.h>

@@ -1,4 +1,4 @@
-#include "render.h"
+#include "report_render.h"
 
 #include <fmt/format.h>
 #include <fmt/ostream.h>
@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace qorbb::report {
@@ -55,9 +56,8 @@ std::string opaqueVerdict(const BaselineReport& r) {
 }
 
 std::string windowNote(const WindowCheck& w) {
-  std::string note = w.tableShgc.empty() ? "no SHGC required: proposed transmission kept" : std::string();
-  if (!w.matches) note += std::string(note.empty() ? "" : "; ") + "baseline differs from the table";
-  return note;
+  if (w.matches) return {};
+  return w.tableShgc.empty() ? "table U or proposed transmission not kept" : "table U or SHGC not carried";
 }
 
 std::string unknownNote(const OpaqueCheck& c) {
@@ -77,9 +77,9 @@ void printTable(std::ostream& out, const std::vector<std::vector<std::string>>& 
       width[i] = std::max(width[i], row[i].size());
     }
   for (const auto& row : rows) {
-    std::string line = " ";
+    std::string line;
     for (size_t i = 0; i < row.size(); ++i)
-      line += fmt::format(" {:<{}}", row[i], i + 1 == row.size() ? 0 : width[i]);
+      line += fmt::format("  {:<{}}", row[i], i + 1 == row.size() ? 0 : width[i]);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out << line << '\n';
   }
@@ -94,22 +94,26 @@ struct Bar {
 
 // A bar chart of ratios, proposed beside baseline per group, with the limit
 // drawn across. All coordinates are computed here; the template only places them.
-mstch::map chart(const std::string& title, const std::vector<Bar>& groups, double limit, double groupWidth) {
-  const double left = 48, top = 16, plotHeight = 240, bottom = 44;
+mstch::map chart(const std::string& title, const std::vector<Bar>& groups, double limit, double groupWidth,
+                 double plotHeight) {
+  const double left = 48, top = 16, bottom = 44, right = 72;
   double highest = limit;
   for (const Bar& g : groups) highest = std::max({highest, g.proposed.value_or(0), g.baseline.value_or(0)});
-  double top10 = std::min(1.0, std::ceil(highest * 1.15 * 10 - 1e-9) / 10);
-  if (top10 <= highest) top10 = std::min(1.0, top10 + 0.1);
-  auto y = [&](double ratio) { return top + plotHeight * (1 - ratio / top10); };
-  double width = left + groupWidth * groups.size() + 8;
+  // The scale: the first of these steps that covers the bars in at most ten.
+  double step = 0.1, scaleTop = 1;
+  for (double s : {0.01, 0.02, 0.05, 0.1}) {
+    step = s;
+    scaleTop = std::min(1.0, std::ceil(highest * 1.1 / s - 1e-9) * s);
+    if (scaleTop / s <= 10.5) break;
+  }
+  auto y = [&](double ratio) { return top + plotHeight * (1 - ratio / scaleTop); };
+  double plotRight = left + groupWidth * groups.size();
 
   mstch::array grid;
-  for (int i = 0; i <= static_cast<int>(std::lround(top10 * 10)); ++i) {
-    double ratio = i / 10.0;
-    grid.push_back(mstch::map{{"y", fmt::format("{:.1f}", y(ratio))},
-                              {"labelY", fmt::format("{:.1f}", y(ratio) + 4)},
-                              {"label", fmt::format("{} %", i * 10)}});
-  }
+  for (int i = 0; i * step <= scaleTop + 1e-9; ++i)
+    grid.push_back(mstch::map{{"y", fmt::format("{:.1f}", y(i * step))},
+                              {"labelY", fmt::format("{:.1f}", y(i * step) + 4)},
+                              {"label", fmt::format("{:g} %", i * step * 100)}});
   mstch::array bars, labels;
   const double barWidth = std::min(34.0, groupWidth * 0.36);
   for (size_t g = 0; g < groups.size(); ++g) {
@@ -123,7 +127,7 @@ mstch::map chart(const std::string& title, const std::vector<Bar>& groups, doubl
       if (!sides[side].second) continue;
       double ratio = *sides[side].second;
       double x = gx + groupWidth / 2 - barWidth - 2 + side * (barWidth + 4);
-      double barTop = y(std::min(ratio, top10));
+      double barTop = y(std::min(ratio, scaleTop));
       bars.push_back(mstch::map{
           {"x", fmt::format("{:.1f}", x)},
           {"y", fmt::format("{:.1f}", barTop)},
@@ -137,16 +141,17 @@ mstch::map chart(const std::string& title, const std::vector<Bar>& groups, doubl
     }
   }
   return mstch::map{{"title", title},
-                    {"width", fmt::format("{:.0f}", width)},
+                    {"width", fmt::format("{:.0f}", plotRight + right)},
                     {"height", fmt::format("{:.0f}", top + plotHeight + bottom)},
                     {"left", fmt::format("{:.0f}", left)},
-                    {"right", fmt::format("{:.0f}", width - 8)},
+                    {"right", fmt::format("{:.0f}", plotRight)},
+                    {"limitLabelX", fmt::format("{:.0f}", plotRight + 6)},
                     {"axisY", fmt::format("{:.1f}", top + plotHeight)},
                     {"grid", grid},
                     {"bars", bars},
                     {"labels", labels},
                     {"limitY", fmt::format("{:.1f}", y(limit))},
-                    {"limitLabelY", fmt::format("{:.1f}", y(limit) - 5)},
+                    {"limitLabelY", fmt::format("{:.1f}", y(limit) + 4)},
                     {"limitLabel", fmt::format("limit {:.0f} %", limit * 100)}};
 }
 
@@ -166,9 +171,14 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText) {
   }
   sectors.push_back({"total", windowWallRatio(r.proposed), windowWallRatio(r.baseline)});
 
+  // Rows carry their material file only where a new file begins.
+  auto fileHeader = [](const std::string& file, const std::string& previous) {
+    return file == previous ? std::string() : file;
+  };
   mstch::array opaque;
+  std::string previousFile;
   for (const OpaqueCheck& c : r.opaque)
-    opaque.push_back(mstch::map{{"file", c.materialFile},
+    opaque.push_back(mstch::map{{"file", fileHeader(c.materialFile, std::exchange(previousFile, c.materialFile))},
                                 {"name", c.name},
                                 {"className", c.className},
                                 {"occupancy", c.occupancy},
@@ -179,8 +189,9 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText) {
                                 {"ok", c.matches},
                                 {"note", unknownNote(c)}});
   mstch::array windows;
+  previousFile.clear();
   for (const WindowCheck& w : r.windows)
-    windows.push_back(mstch::map{{"file", w.materialFile},
+    windows.push_back(mstch::map{{"file", fileHeader(w.materialFile, std::exchange(previousFile, w.materialFile))},
                                  {"name", w.name},
                                  {"proposedName", w.proposedName},
                                  {"row", w.row},
@@ -189,8 +200,8 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText) {
                                  {"bU", orDash(w.baselineU)},
                                  {"pShgc", shgcOf(w.proposedTotal)},
                                  {"bShgc", w.tableShgc.empty() ? std::string("not required") : w.tableShgc},
-                                 {"pTrans", orDash(w.proposedTotal) + " / " + orDash(w.proposedDirect)},
-                                 {"bTrans", orDash(w.baselineTotal) + " / " + orDash(w.baselineDirect)},
+                                 {"pTrans", orDash(w.proposedTotal) + "/" + orDash(w.proposedDirect)},
+                                 {"bTrans", orDash(w.baselineTotal) + "/" + orDash(w.baselineDirect)},
                                  {"ok", w.matches},
                                  {"note", windowNote(w)}});
   mstch::array events;
@@ -217,10 +228,10 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText) {
       {"rowRatio", r.skylightRowRatio ? fmt::format("{:.3f}", *r.skylightRowRatio) : std::string("-")},
       {"rowBand", std::string(!r.skylightRowRatio || *r.skylightRowRatio > 0.02 ? "_2to5" : "_0to2")},
       {"sectors", sectorRows},
-      {"wwrChart", chart("Window-to-wall ratio by compass sector", sectors, windowLimit, 96)},
+      {"wwrChart", chart("Window-to-wall ratio by compass sector", sectors, windowLimit, 96, 240)},
       {"srrChart", chart("Skylight-to-roof ratio",
                          {{"skylights", skylightRoofRatio(r.proposed), skylightRoofRatio(r.baseline)}},
-                         skylightLimit, 200)},
+                         skylightLimit, 200, 160)},
       {"opaqueVerdict", opaqueVerdict(r)},
       {"opaqueAllOk", differing(r) == 0 && !r.opaque.empty()},
       {"opaque", opaque},

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "render.h"
+#include "report_render.h"
 
 namespace qorbb::report {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "model.h"
+#include "report_model.h"
 
 namespace qorbb::report {
 

@@ -1,4 +1,4 @@
-#include "model.h"
+#include "report_model.h"
 
 #include <fmt/format.h>
 #include <libxml/parser.h>

@@ -1,0 +1,118 @@
+// The report page: self-contained, escaped, and showing the example's figures
+// when a real browser renders it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "report_command.h"
+#include "example_run.h"
+
+namespace qorbb::test {
+namespace {
+
+std::string writePage(const TempDir& dir) {
+  std::ostringstream out, err;
+  EXPECT_EQ(report::runReportCommand({"job.xml", dir.path().string(), "report.html"}, out, err), 0) << err.str();
+  return readFile(dir / "report.html");
+}
+
+TEST(ReportPage, FetchesNothingAndRunsNoScript) {
+  TempDir dir;
+  runExample(dir);
+  std::string page = writePage(dir);
+  for (const char* needle : {"<script", "src=", "href=", "<link", "@import", "url(", "http:", "https:"})
+    EXPECT_EQ(page.find(needle), std::string::npos) << needle;
+  EXPECT_NE(page.find("<svg"), std::string::npos);
+  EXPECT_NE(page.find("limit 40 %"), std::string::npos);
+  EXPECT_NE(page.find("limit 5 %"), std::string::npos);
+}
+
+TEST(ReportPage, TextFromTheInputFilesIsEscaped) {
+  TempDir dir;
+  // The WC window of the storage hall under a name that is markup.
+  const std::string name = "&lt;script&gt;alert(1)&lt;/script&gt;";
+  runExample(dir, {{"storage.xml", "name=\"window_wc\"", "name=\"" + name + "\""},
+                   {"materials_storage.xml", "name=\"window_wc\"", "name=\"" + name + "\""}});
+  std::string page = writePage(dir);
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;&#x2F;script&gt;_fnm_sh"), std::string::npos);
+}
+
+// ---- in a browser ----------------------------------------------------------
+
+std::string chromium() {
+  for (const char* name : {"chromium", "chromium-browser"}) {
+    std::string probe = std::string("command -v ") + name + " >/dev/null 2>&1";
+    if (std::system(probe.c_str()) == 0) return name;
+  }
+  return {};
+}
+
+// Runs the browser headless on the page with a profile of its own; stdout goes to the named file.
+int runBrowser(const std::string& browser, const TempDir& dir, const std::string& flags, const std::string& out) {
+  std::string command = "timeout 120 " + browser + " --headless --no-sandbox --disable-gpu --disable-dev-shm-usage" +
+                        " --user-data-dir=" + (dir / "profile").string() + " " + flags + " file://" +
+                        (dir / "report.html").string() + " >" + (dir / out).string() + " 2>" +
+                        (dir / "browser.log").string();
+  return std::system(command.c_str());
+}
+
+unsigned bigEndian(const std::string& bytes, size_t at) {
+  unsigned v = 0;
+  for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// Everything between tags, entities as the browser serialised them; the
+// style sheet left out.
+std::string textOf(std::string dom) {
+  size_t style = dom.find("<style>");
+  if (style != std::string::npos) dom.erase(style, dom.find("</style>") - style);
+  std::string text;
+  bool inTag = false;
+  for (char c : dom) {
+    if (c == '<') inTag = true;
+    if (!inTag) text += c;
+    if (c == '>') inTag = false;
+  }
+  return text;
+}
+
+TEST(ReportPage, ExampleInHeadlessChromium) {
+  std::string browser = chromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not installed";
+  TempDir dir;
+  runExample(dir);
+  writePage(dir);
+
+  ASSERT_EQ(runBrowser(browser, dir, "--screenshot=" + (dir / "shot.png").string() + " --window-size=1200,2000",
+                       "screenshot.out"),
+            0)
+      << readFile(dir / "browser.log");
+  std::string png = readFile(dir / "shot.png");
+  ASSERT_GT(png.size(), 20000u) << "a nearly empty screenshot";
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(bigEndian(png, 16), 1200u);
+  EXPECT_EQ(bigEndian(png, 20), 2000u);
+
+  ASSERT_EQ(runBrowser(browser, dir, "--dump-dom", "dom.html"), 0) << readFile(dir / "browser.log");
+  std::string dom = readFile(dir / "dom.html");
+  EXPECT_EQ(dom.find("<script"), std::string::npos);
+  EXPECT_NE(dom.find("<svg"), std::string::npos);
+  std::string text = textOf(dom);
+  // The example's README: glazing 342.0 of 795.3 gross wall, 43.0 % -> 40 %;
+  // skylights 52 on 786 gross roof, 6.6 % -> 5 %; insulation thicknesses.
+  for (const char* figure : {"342.0", "795.3", "43.0 % → 40.0 %", "52.0", "786.0", "6.6 % → 5.0 %", "318.1",
+                             "walls_steel_framed_nr", "0.085", "roofs_ins_above_deck_sh", "0.046",
+                             "slab_on_grade_unheated_sh", "removed", "curtainwall_glazing_fmc_nr", "2.555",
+                             "All 8 baseline opaque constructions give their table value to four significant digits.",
+                             "The run reported no events.", "limit 40 %", "limit 5 %"})
+    EXPECT_NE(text.find(figure), std::string::npos) << figure;
+  EXPECT_EQ(text.find("differs"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qorbb::test

@@ -1,0 +1,276 @@
+// The figures of the report, read back from the files of real baseline runs
+// of the example office.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "report_command.h"
+#include "example_run.h"
+#include "report_model.h"
+#include "report_render.h"
+
+namespace qorbb::test {
+namespace {
+
+using report::BaselineReport;
+using report::OpaqueCheck;
+
+BaselineReport readReport(const TempDir& dir) {
+  std::string error;
+  std::optional<BaselineReport> r = report::readBaselineReport(dir.path(), "job.xml", error);
+  EXPECT_TRUE(r) << error;
+  return r ? *r : BaselineReport{};
+}
+
+std::string oneDecimal(double v) { return fmt::format("{:.1f}", v); }
+
+std::map<std::string, OpaqueCheck> byName(const BaselineReport& r) {
+  std::map<std::string, OpaqueCheck> checks;
+  for (const OpaqueCheck& c : r.opaque) checks.emplace(c.name, c);
+  return checks;
+}
+
+// The figures that the example's README states.
+TEST(Report, ExampleAreasAndRatios) {
+  TempDir dir;
+  runExample(dir);
+  BaselineReport r = readReport(dir);
+
+  EXPECT_EQ(oneDecimal(r.proposed.glazing), "342.0");
+  EXPECT_EQ(oneDecimal(r.proposed.grossWall()), "795.3");
+  EXPECT_EQ(oneDecimal(*report::windowWallRatio(r.proposed) * 100), "43.0");
+  EXPECT_NEAR(*report::windowWallRatio(r.baseline), 0.40, 1e-9);
+  // The limit moves area from glazing to walls: the gross wall stays.
+  EXPECT_NEAR(r.baseline.grossWall(), r.proposed.grossWall(), 1e-6);
+
+  // Every window shrinks by one factor, so each sector's glazing shrinks by it.
+  double windowFactor = 0.4 * r.proposed.grossWall() / r.proposed.glazing;
+  EXPECT_EQ(fmt::format("{:.4f}", windowFactor), "0.9302");
+  for (int s = 0; s < report::sectorCount; ++s) {
+    SCOPED_TRACE(report::sectorName(s));
+    EXPECT_NEAR(r.baseline.glazingBySector[s], r.proposed.glazingBySector[s] * windowFactor, 1e-6);
+  }
+  // The south-west corner is glass only: each office floor gets a new wall of 1.037 there.
+  EXPECT_EQ(r.proposed.wallBySector[5], 0);
+  EXPECT_EQ(fmt::format("{:.3f}", r.baseline.wallBySector[5] / 2), "1.037");
+  // The storage's east wall is turned 20 degrees towards north: it lies in two sectors.
+  EXPECT_GT(r.proposed.wallBySector[1], 0);
+
+  EXPECT_EQ(oneDecimal(r.proposed.skylight), "52.0");
+  EXPECT_EQ(oneDecimal(r.proposed.grossRoof()), "786.0");
+  EXPECT_EQ(oneDecimal(*report::skylightRoofRatio(r.proposed) * 100), "6.6");
+  EXPECT_NEAR(*report::skylightRoofRatio(r.baseline), 0.05, 1e-9);
+  EXPECT_NEAR(r.baseline.grossRoof(), r.proposed.grossRoof(), 1e-6);
+  EXPECT_EQ(fmt::format("{:.3f}", *r.skylightRowRatio), "0.071");
+  EXPECT_TRUE(r.logFound);
+  EXPECT_TRUE(r.events.empty());
+}
+
+TEST(Report, ExampleOpaqueConstructionsMeetTheirTable) {
+  TempDir dir;
+  runExample(dir);
+  BaselineReport r = readReport(dir);
+
+  struct Expected {
+    const char* name;
+    const char* className;
+    const char* occupancy;
+    const char* table;      // the zone 5 value of the settings
+    const char* thickness;  // insulation, empty when the layer is removed
+  };
+  const Expected expected[] = {
+      {"roofs_ins_above_deck_nr", "roofs_ins_above_deck", "nonresidential", "0.273", "0.122"},
+      {"roofs_ins_above_deck_sh", "roofs_ins_above_deck", "semiheated", "0.676", "0.046"},
+      {"walls_steel_framed_nr", "walls_steel_framed", "nonresidential", "0.363", "0.085"},
+      {"walls_steel_framed_sh", "walls_steel_framed", "semiheated", "0.704", "0.039"},
+      {"walls_below_grade_nr", "walls_below_grade", "nonresidential", "0.676", "0.047"},
+      {"floors_steel_joist_nr", "floors_steel_joist", "nonresidential", "0.216", "0.153"},
+      {"slab_on_grade_unheated_nr", "slab_on_grade_unheated", "nonresidential", "1.263", ""},
+      {"slab_on_grade_unheated_sh", "slab_on_grade_unheated", "semiheated", "1.263", ""},
+  };
+  std::map<std::string, OpaqueCheck> checks = byName(r);
+  EXPECT_EQ(checks.size(), std::size(expected));
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.name);
+    auto it = checks.find(e.name);
+    ASSERT_NE(it, checks.end());
+    const OpaqueCheck& c = it->second;
+    EXPECT_EQ(c.className, e.className);
+    EXPECT_EQ(c.occupancy, e.occupancy);
+    EXPECT_EQ(c.tableText, e.table);
+    EXPECT_EQ(c.insulationThickness ? fmt::format("{:.3f}", *c.insulationThickness) : "", e.thickness);
+    ASSERT_TRUE(c.computed);
+    EXPECT_EQ(fmt::format("{:.4g}", *c.computed), fmt::format("{:.4g}", std::stod(e.table)));
+    EXPECT_TRUE(c.matches);
+    EXPECT_TRUE(c.unknownMaterials.empty());
+  }
+}
+
+TEST(Report, ExampleWindowConstructions) {
+  TempDir dir;
+  runExample(dir);
+  BaselineReport r = readReport(dir);
+
+  struct Expected {
+    const char* name;
+    const char* proposed;
+    const char* row;
+    const char* baselineU;
+    const char* shgc;  // empty: not required
+    const char* total;
+    const char* direct;
+  };
+  // Zone 5 values; semiheated rows set no SHGC, so the proposed transmission stays.
+  const Expected expected[] = {
+      {"curtainwall_glazing_fmc_nr", "curtainwall_glazing", "fenestr_metal_curtain", "2.555", "0.40", "40", ""},
+      {"window_wc_fnm_sh", "window_wc", "fenestr_nonmetal", "6.814", "", "50", "42"},
+      {"overhead_door_odn_sh", "overhead_door", "opaque_door_nonswinging", "8.233", "", "0", "0"},
+      {"skylight_glass_scg25_nr", "skylight_glass", "skylight_curb_glass_2to5", "6.644", "0.39", "39", ""},
+      {"skylight_dome_scp25_sh", "skylight_dome", "skylight_curb_plastic_2to5", "10.789", "", "60", "45"},
+      {"rooflight_sloped_swc25_sh", "rooflight_sloped", "skylight_withoutcurb_2to5", "7.722", "", "40", "34"},
+      {"internal_glazed_door_fme_sh", "internal_glazed_door", "fenestr_metal_entrance", "6.814", "", "72", "66"},
+  };
+  std::map<std::string, report::WindowCheck> windows;
+  for (const report::WindowCheck& w : r.windows) {
+    EXPECT_TRUE(w.matches) << w.name;
+    windows.emplace(w.name + " in " + w.materialFile, w);
+  }
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.name);
+    auto it = windows.lower_bound(std::string(e.name) + " in ");
+    ASSERT_NE(it, windows.end());
+    ASSERT_EQ(it->first.rfind(std::string(e.name) + " in ", 0), 0u);
+    const report::WindowCheck& w = it->second;
+    EXPECT_EQ(w.proposedName, e.proposed);
+    EXPECT_EQ(w.row, e.row);
+    EXPECT_EQ(w.baselineU, e.baselineU);
+    EXPECT_EQ(w.tableU, e.baselineU);
+    EXPECT_EQ(w.tableShgc, e.shgc);
+    EXPECT_EQ(w.baselineTotal, e.total);
+    if (*e.direct) EXPECT_EQ(w.baselineDirect, e.direct);
+    if (!*e.shgc) EXPECT_EQ(w.baselineTotal, w.proposedTotal);
+  }
+}
+
+// Runs of edited copies of the example: what the opaque check says about each
+// construction, and the events the run logged.
+TEST(Report, OpaqueCheckFlagsWhatTheTableDoesNotGive) {
+  struct Case {
+    const char* what;
+    std::vector<Edit> edits;
+    std::map<std::string, bool> matches;       // constructions to look at
+    std::map<std::string, std::string> thickness;
+    std::vector<int> events;
+  };
+  const Case cases[] = {
+      {"zone 6 sizes the slab from table A6.3",
+       {{"job.xml", "value=\"zone5\"", "value=\"zone6\""}},
+       {{"slab_on_grade_unheated_nr", true}, {"slab_on_grade_unheated_sh", true}},
+       {{"slab_on_grade_unheated_nr", "0.062"}, {"slab_on_grade_unheated_sh", ""}},
+       {}},
+      // The template's other layers and surface resistances already give more
+      // resistance than the requirement: the insulation goes, and the wall's
+      // U-factor stays below the table's.
+      {"steel-framed wall layers exceed a semiheated U-4.000",
+       {{"settings.xml", "semih=\"0.676\"/>\n      <walls_steel_framed nonres=\"0.363\" res=\"0.363\" semih=\"0.704\"",
+         "semih=\"0.676\"/>\n      <walls_steel_framed nonres=\"0.363\" res=\"0.363\" semih=\"4.000\""}},
+       {{"walls_steel_framed_sh", false}, {"walls_steel_framed_nr", true}, {"roofs_ins_above_deck_sh", true}},
+       {{"walls_steel_framed_sh", ""}},
+       // Both material files size a semiheated wall: the office's borders the storage hall.
+       {2015, 2015}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    runExample(dir, c.edits);
+    BaselineReport r = readReport(dir);
+    std::map<std::string, OpaqueCheck> checks = byName(r);
+    for (const auto& [name, matches] : c.matches) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(checks.count(name));
+      EXPECT_EQ(checks[name].matches, matches);
+    }
+    for (const auto& [name, thickness] : c.thickness) {
+      const OpaqueCheck& check = checks[name];
+      EXPECT_EQ(check.insulationThickness ? fmt::format("{:.3f}", *check.insulationThickness) : "", thickness)
+          << name;
+    }
+    std::vector<int> codes;
+    for (const report::LoggedEvent& e : r.events) codes.push_back(e.code);
+    EXPECT_EQ(codes, c.events);
+  }
+}
+
+TEST(Report, ExceedingWallIsComputedFromItsLayers) {
+  TempDir dir;
+  runExample(dir, {{"settings.xml",
+                    "semih=\"0.676\"/>\n      <walls_steel_framed nonres=\"0.363\" res=\"0.363\" semih=\"0.704\"",
+                    "semih=\"0.676\"/>\n      <walls_steel_framed nonres=\"0.363\" res=\"0.363\" semih=\"4.000\""}});
+  BaselineReport r = readReport(dir);
+  OpaqueCheck wall = byName(r)["walls_steel_framed_sh"];
+  // Fibre cement, two gypsum boards and the wall's two surface resistances.
+  double layers = 0.01 / 0.35 + 0.0127 / 0.25 + 0.0159 / 0.25 + 0.04 + 0.13;
+  ASSERT_TRUE(wall.computed);
+  EXPECT_NEAR(*wall.computed, 1 / layers, 1e-9);
+  EXPECT_EQ(wall.tableText, "4.000");
+
+  std::ostringstream out;
+  report::writeTextSummary(out, r, report::plainEventText);
+  std::string text = out.str();
+  EXPECT_NE(text.find("1 of 8 baseline opaque constructions do not give their table value"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find(fmt::format("U-4.000  U-{:.4g}", 1 / layers)), std::string::npos) << text;
+  EXPECT_NE(text.find("DIFFERS"), std::string::npos);
+  EXPECT_NE(text.find("2015  event 2015: walls_steel_framed"), std::string::npos) << text;
+}
+
+TEST(Report, TextSummaryOfTheExample) {
+  TempDir dir;
+  runExample(dir);
+  std::ostringstream out, err;
+  ASSERT_EQ(report::runReportCommand({"job.xml", dir.path().string(), "page.html"}, out, err), 0) << err.str();
+  std::string text = out.str();
+  for (const char* line : {
+           "gross above-grade wall  795.3     795.3",
+           "vertical glazing        342.0     318.1",
+           "WWR total (limit 40 %)  43.0 %    40.0 %",
+           "gross roof              786.0     786.0",
+           "skylights               52.0      39.3",
+           "SRR (limit 5 %)         6.6 %     5.0 %",
+           "All 8 baseline opaque constructions give their table value to four significant digits.",
+           "Events: none",
+       })
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  EXPECT_TRUE(fs::exists(dir / "page.html"));
+  EXPECT_TRUE(err.str().empty());
+}
+
+TEST(Report, CommandFailsWithTheFileItCannotRead) {
+  struct Case {
+    const char* what;
+    bool run;
+    const char* job;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"no such job", true, "absent.xml", "job file"},
+      {"the baseline was not written", false, "job.xml", "zones_baseline_000.xml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.run)
+      runExample(dir);
+    else
+      copyFolder(examplePath("office"), dir.path());
+    std::ostringstream out, err;
+    EXPECT_EQ(report::runReportCommand({c.job, dir.path().string(), "page.html"}, out, err), 1);
+    EXPECT_NE(err.str().find(c.named), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(dir / "page.html"));
+  }
+}
+
+}  // namespace
+}  // namespace qorbb::test

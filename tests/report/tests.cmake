@@ -1,0 +1,10 @@
+# The report command's tests: they run the library on the example as a host
+# does, then read the written files back with the report.
+if(NOT TARGET qorbb_report)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/cli/report ${CMAKE_BINARY_DIR}/cli/report)
+endif()
+add_executable(qorbb_report_tests
+  ${CMAKE_CURRENT_LIST_DIR}/report_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_tests.cpp)
+target_link_libraries(qorbb_report_tests PRIVATE qorbb_report qorbb::qorbb qorbb_test_support GTest::gtest_main)
+gtest_discover_tests(qorbb_report_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180)
