@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "command.h"
+#include "report/report_subcommand.h"
 
 int main(int argc, char** argv) {
   using namespace qorbb::cli;
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   Dispatch dispatch;
   addRunCommand(app, dispatch);
   addExplainCommand(app, dispatch);
+  addReportCommand(app, dispatch);
 
   try {
     app.parse(argc, argv);

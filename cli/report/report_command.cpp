@@ -14,8 +14,7 @@ int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostre
   std::string error;
   std::optional<BaselineReport> report = readBaselineReport(options.folder, options.job, error);
   if (!report) {
-    fmt::print(err, "qorbb report: {}; run `qorbb run {}` first if the baseline is missing\n", error,
-               options.job);
+    fmt::print(err, "qorbb report: {}\n", error);
     return 1;
   }
   writeTextSummary(out, *report, eventText);

@@ -180,6 +180,11 @@ std::string missing(const char* what, const fs::path& path) {
   return fmt::format("cannot read the {} {}", what, path.string());
 }
 
+// The baseline files exist only once the job has been run.
+std::string missingBaseline(const char* what, const fs::path& path) {
+  return fmt::format("cannot read the baseline {} {}; run the job first (qorbb run)", what, path.string());
+}
+
 std::optional<Job> readJob(const fs::path& path, std::string& error) {
   Doc doc = loadDoc(path);
   const xmlNode* root = rootNamed(doc, "butdata");
@@ -259,11 +264,12 @@ std::string tableValue(const Settings& s, const std::string& row, const std::str
   return c == r->second.end() ? std::string() : c->second;
 }
 
-std::optional<MaterialFile> readMaterials(const fs::path& path, const std::string& name, std::string& error) {
+std::optional<MaterialFile> readMaterials(const fs::path& path, const std::string& name, bool baseline,
+                                         std::string& error) {
   Doc doc = loadDoc(path);
   const xmlNode* root = rootNamed(doc, "mutdata");
   if (!root) {
-    error = missing("material file", path);
+    error = baseline ? missingBaseline("material file", path) : missing("material file", path);
     return std::nullopt;
   }
   MaterialFile m;
@@ -290,11 +296,12 @@ std::optional<MaterialFile> readMaterials(const fs::path& path, const std::strin
   return m;
 }
 
-std::optional<Geometry> readGeometry(const fs::path& path, const std::string& name, std::string& error) {
+std::optional<Geometry> readGeometry(const fs::path& path, const std::string& name, bool baseline,
+                                     std::string& error) {
   Doc doc = loadDoc(path);
   const xmlNode* root = rootNamed(doc, "vutdata");
   if (!root) {
-    error = missing("geometry file", path);
+    error = baseline ? missingBaseline("geometry file", path) : missing("geometry file", path);
     return std::nullopt;
   }
   Geometry g;
@@ -308,11 +315,11 @@ std::optional<Geometry> readGeometry(const fs::path& path, const std::string& na
   return g;
 }
 
-std::optional<std::vector<std::string>> readZoneBlocks(const fs::path& path, std::string& error) {
+std::optional<std::vector<std::string>> readZoneBlocks(const fs::path& path, bool baseline, std::string& error) {
   Doc doc = loadDoc(path);
   const xmlNode* root = rootNamed(doc, "zutdata");
   if (!root) {
-    error = missing("zone file", path);
+    error = baseline ? missingBaseline("zone file", path) : missing("zone file", path);
     return std::nullopt;
   }
   std::vector<std::string> inputs;
@@ -558,10 +565,10 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   std::optional<Settings> settings = readSettings(resolve(folder, job->settingsFile), report.climateTable, error);
   if (!settings) return std::nullopt;
 
-  std::optional<std::vector<std::string>> proposedBlocks = readZoneBlocks(resolve(folder, job->zoneFile), error);
+  std::optional<std::vector<std::string>> proposedBlocks = readZoneBlocks(resolve(folder, job->zoneFile), false, error);
   if (!proposedBlocks) return std::nullopt;
   std::string baselineZone = variantName(job->zoneFile, job->suffix);
-  std::optional<std::vector<std::string>> baselineBlocks = readZoneBlocks(resolve(folder, baselineZone), error);
+  std::optional<std::vector<std::string>> baselineBlocks = readZoneBlocks(resolve(folder, baselineZone), true, error);
   if (!baselineBlocks) return std::nullopt;
   if (baselineBlocks->size() != proposedBlocks->size()) {
     error = fmt::format("the baseline zone file {} has {} thermal blocks, the proposed one {}", baselineZone,
@@ -572,21 +579,21 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   // Material files by path, each read once however many blocks share it.
   std::map<std::string, MaterialFile> materials;
   std::vector<std::pair<std::string, std::string>> materialPairs;  // (baseline, proposed), first use order
-  auto materialFile = [&](const std::string& path) -> const MaterialFile* {
+  auto materialFile = [&](const std::string& path, bool baseline) -> const MaterialFile* {
     auto it = materials.find(path);
     if (it != materials.end()) return &it->second;
-    std::optional<MaterialFile> m = readMaterials(resolve(folder, path), path, error);
+    std::optional<MaterialFile> m = readMaterials(resolve(folder, path), path, baseline, error);
     return m ? &materials.emplace(path, std::move(*m)).first->second : nullptr;
   };
 
   for (size_t i = 0; i < proposedBlocks->size(); ++i) {
-    std::optional<Geometry> proposed = readGeometry(resolve(folder, (*proposedBlocks)[i]), (*proposedBlocks)[i], error);
+    std::optional<Geometry> proposed = readGeometry(resolve(folder, (*proposedBlocks)[i]), (*proposedBlocks)[i], false, error);
     if (!proposed) return std::nullopt;
-    std::optional<Geometry> baseline = readGeometry(resolve(folder, (*baselineBlocks)[i]), (*baselineBlocks)[i], error);
+    std::optional<Geometry> baseline = readGeometry(resolve(folder, (*baselineBlocks)[i]), (*baselineBlocks)[i], true, error);
     if (!baseline) return std::nullopt;
-    const MaterialFile* proposedMaterials = materialFile(proposed->materialPath);
+    const MaterialFile* proposedMaterials = materialFile(proposed->materialPath, false);
     if (!proposedMaterials) return std::nullopt;
-    const MaterialFile* baselineMaterials = materialFile(baseline->materialPath);
+    const MaterialFile* baselineMaterials = materialFile(baseline->materialPath, true);
     if (!baselineMaterials) return std::nullopt;
     addAreas(report.proposed, *proposed, *proposedMaterials);
     addAreas(report.baseline, *baseline, *baselineMaterials);

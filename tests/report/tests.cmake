@@ -5,6 +5,11 @@ if(NOT TARGET qorbb_report)
 endif()
 add_executable(qorbb_report_tests
   ${CMAKE_CURRENT_LIST_DIR}/report_tests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/page_tests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/page_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/command_line_tests.cpp)
 target_link_libraries(qorbb_report_tests PRIVATE qorbb_report qorbb::qorbb qorbb_test_support GTest::gtest_main)
+if(TARGET qorbb_cli)
+  target_compile_definitions(qorbb_report_tests PRIVATE QORBB_CLI="$<TARGET_FILE:qorbb_cli>")
+  add_dependencies(qorbb_report_tests qorbb_cli)
+endif()
 gtest_discover_tests(qorbb_report_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180)
