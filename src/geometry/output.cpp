@@ -46,6 +46,9 @@ bool writeBaselineGeometry() {
 
     const double rotate = parseNumber(getAttribute(findChild(record.rootElement("vutdata"), "building"), "rotate"));
     MUTData& mut = state.materialFiles[record.materialIndex];
+    // Every variant carries the same part names, so the first variant that
+    // gets written enters them for all.
+    bool namesMarked = false;
 
     for (std::size_t i = 0; i < state.variantSuffixes.size(); ++i) {
       const std::string& suffix = state.variantSuffixes[i];
@@ -60,7 +63,10 @@ bool writeBaselineGeometry() {
       double angle = reduceAngle(static_cast<double>(i) * 90 + rotate);
       setAttribute(findChild(root, "building"), "rotate", formatNumber(angle));
       if (state.geometries.size() == 1) state.resultFiles.push_back(getAttribute(findChild(root, "io"), "output"));
-      markUsedPartNames(copy, mut);
+      if (!namesMarked) {
+        markUsedPartNames(copy, mut);
+        namesMarked = true;
+      }
 
       std::string target = variantFileName(record.path(), suffix);
       if (!saveOutput(copy, target)) {
