@@ -30,6 +30,7 @@ namespace {
 
 struct Sample {
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system time of the child
   long maxRssKiB = 0;
   int status = -1;
 };
@@ -81,6 +82,8 @@ Sample measure(const std::string& what, const fs::path& job) {
   if (wait4(pid, &waitStatus, 0, &usage) != pid) throw std::runtime_error("wait4 failed");
   Sample sample;
   sample.maxRssKiB = usage.ru_maxrss;
+  sample.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   std::istringstream in(out);
   in.imbue(std::locale::classic());
   if (!WIFEXITED(waitStatus) || WEXITSTATUS(waitStatus) != 0 || !(in >> sample.status >> sample.seconds))
@@ -140,17 +143,19 @@ struct Row {
   long long parts = 0;
   bool rotate = false;
   std::vector<double> run, floor;
+  std::vector<double> runCpu, floorCpu;
   std::vector<double> runRss, floorRss;
 };
 
 void printTable(const std::vector<Row>& rows) {
-  std::printf("\n%9s %4s %4s %9s %9s %9s %11s %11s %9s %9s %9s\n", "parts", "rot", "reps", "run s", "floor s",
-              "run/floor", "run us/part", "flr us/part", "run MiB", "floor MiB", "mem ratio");
+  std::printf("\n%9s %4s %4s %9s %9s %9s %9s %11s %11s %9s %9s %9s\n", "parts", "rot", "reps", "run s", "floor s",
+              "run/floor", "cpu ratio", "run us/part", "flr us/part", "run MiB", "floor MiB", "mem ratio");
   for (const Row& r : rows) {
     double run = median(r.run), floor = median(r.floor);
     double runMiB = median(r.runRss) / 1024, floorMiB = median(r.floorRss) / 1024;
-    std::printf("%9lld %4s %4zu %9.3f %9.3f %9.3f %11.3f %11.3f %9.1f %9.1f %9.3f\n", r.parts,
-                r.rotate ? "on" : "off", r.run.size(), run, floor, run / floor, run / r.parts * 1e6,
+    double cpuRatio = median(r.runCpu) / median(r.floorCpu);
+    std::printf("%9lld %4s %4zu %9.3f %9.3f %9.3f %9.3f %11.3f %11.3f %9.1f %9.1f %9.3f\n", r.parts,
+                r.rotate ? "on" : "off", r.run.size(), run, floor, run / floor, cpuRatio, run / r.parts * 1e6,
                 floor / r.parts * 1e6, runMiB, floorMiB, runMiB / floorMiB);
   }
   // Scaling: time per part of the largest size against the smallest one.
@@ -360,6 +365,7 @@ int main(int argc, char** argv) {
             if (s.status != 0) throw std::runtime_error(std::string(runNow ? "run" : "floor") + " failed on " +
                                                         job.string());
             (runNow ? row.run : row.floor).push_back(s.seconds);
+            (runNow ? row.runCpu : row.floorCpu).push_back(s.cpuSeconds);
             (runNow ? row.runRss : row.floorRss).push_back(static_cast<double>(s.maxRssKiB));
           }
           std::fprintf(stderr, "  %lld parts rotation %s rep %d: run %.3f s floor %.3f s\n", model.parts,
