@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -579,6 +580,7 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   // Material files by path, each read once however many blocks share it.
   std::map<std::string, MaterialFile> materials;
   std::vector<std::pair<std::string, std::string>> materialPairs;  // (baseline, proposed), first use order
+  std::set<std::pair<std::string, std::string>> pairSeen;
   auto materialFile = [&](const std::string& path, bool baseline) -> const MaterialFile* {
     auto it = materials.find(path);
     if (it != materials.end()) return &it->second;
@@ -598,8 +600,7 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
     addAreas(report.proposed, *proposed, *proposedMaterials);
     addAreas(report.baseline, *baseline, *baselineMaterials);
     std::pair<std::string, std::string> pair{baseline->materialPath, proposed->materialPath};
-    if (std::find(materialPairs.begin(), materialPairs.end(), pair) == materialPairs.end())
-      materialPairs.push_back(pair);
+    if (pairSeen.insert(pair).second) materialPairs.push_back(pair);
   }
   if (report.proposed.roof > 1e-6) report.skylightRowRatio = report.proposed.skylight / report.proposed.roof;
 
