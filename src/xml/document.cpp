@@ -217,7 +217,10 @@ void CXmlDoc::release() {
   path_.clear();
 }
 
-int parseOptions() { return XML_PARSE_NONET; }
+// No network access for anything an input file names, and no messages on
+// the host's standard error: a file that cannot be read is reported through
+// the reader's own event.
+int parseOptions() { return XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING; }
 
 void CXmlDoc::load(const std::string& filePath) {
   if (!cell_) cell_ = std::make_shared<Cell>();
