@@ -365,6 +365,7 @@ void addBySector(std::array<double, sectorCount>& sectors, const Part& part, dou
   double azimuth = std::fmod(compass * 45.0 + number(part.rotate), 360.0);
   if (!std::isfinite(azimuth)) return;
   if (azimuth < 0) azimuth += 360.0;
+  if (azimuth >= 360.0) azimuth = 0;  // a tiny negative remainder rounds up to a whole turn
   int first = static_cast<int>(azimuth / 45.0) % sectorCount;
   double second = (azimuth - first * 45.0) / 45.0;
   sectors[first] += (1 - second) * area;
