@@ -1,4 +1,6 @@
 // qorbb: the command-line host of the baseline building library.
+#include <string>
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -27,8 +29,11 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : kUsageError;
   }
   if (!dispatch.action) {
-    fmt::print(stderr, "qorbb: say what to do: qorbb run JOB.xml, or qorbb explain CODE\n"
-                       "Run with --help for more information.\n");
+    std::string names;
+    for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
+      names += (names.empty() ? "" : ", ") + sub->get_name();
+    fmt::print(stderr, "qorbb: say what to do: one of {}\nRun with --help for more information.\n",
+               names);
     return kUsageError;
   }
   return dispatch.action();
