@@ -1,0 +1,159 @@
+// One fuzz target per input format (QORBB_FUZZ_FORMAT): the fuzzed bytes
+// become that file of the example office, the example's other files lie
+// beside it unchanged, and the whole job runs, from the job file to the log.
+//
+// Every input starts from a scratch folder that holds only the example, so no
+// output of an earlier input is read by a later one. Inputs that would make
+// the run read or write outside that folder (a path with a slash) or load a
+// library (a core path) are passed over: the run must stay in its sandbox.
+#include <libxml/xmlerror.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/entry.h"
+#include "xml/document.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Format {
+  std::string_view name;
+  const char* file;                        // the file the fuzzed bytes replace
+  std::vector<std::string_view> pathAttributes;  // attributes naming files to read or write
+};
+
+const Format& format() {
+  static const std::vector<Format> formats = {
+      {"job", "job.xml", {"zutfile", "settings", "corepath", "log", "ext", "ext000", "ext090", "ext180", "ext270"}},
+      {"settings", "settings.xml", {}},
+      {"zone", "zones.xml", {"input"}},
+      {"geometry", "office_ground.xml", {"parts"}},
+      {"material", "materials_office.xml", {}},
+      {"result", "building_results_baseline_000.xml", {}},
+  };
+  for (const Format& f : formats) {
+    if (f.name == QORBB_FUZZ_FORMAT) return f;
+  }
+  std::abort();
+}
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeAll(const fs::path& path, const char* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(data, static_cast<std::streamsize>(size));
+}
+
+void replaceOnce(std::string& text, std::string_view from, std::string_view to) {
+  std::size_t at = text.find(from);
+  if (at == std::string::npos) std::abort();
+  text.replace(at, from.size(), to);
+}
+
+struct Sandbox {
+  fs::path dir;
+  std::map<std::string, std::string> companions;  // file name to content
+};
+
+void removeSandbox();
+
+Sandbox& sandbox() {
+  static Sandbox box = [] {
+    Sandbox made;
+    char pattern[] = "/tmp/qorbb-fuzz-XXXXXX";
+    if (!::mkdtemp(pattern)) std::abort();
+    made.dir = pattern;
+    for (const auto& entry : fs::directory_iterator(QORBB_FUZZ_EXAMPLE_DIR)) {
+      if (entry.path().extension() == ".xml") made.companions[entry.path().filename().string()] = readAll(entry.path());
+    }
+    if (format().name == "result") {
+      // The core runs (and leaves the result files as they are); the four
+      // variants' results are averaged, the fuzzed one first.
+      std::string& job = made.companions["job.xml"];
+      replaceOnce(job, R"(<call_qorcore value="false"/>)", R"(<call_qorcore value="true"/>)");
+      replaceOnce(job, R"(settings="settings.xml")", std::string(R"(settings="settings.xml" corepath=")") + QORBB_FUZZ_CORE + "\"");
+      std::string seed = readAll(QORBB_FUZZ_RESULT_SEED);
+      for (const char* other : {"090", "180", "270"}) made.companions[std::string("building_results_baseline_") + other + ".xml"] = seed;
+    }
+    return made;
+  }();
+  return box;
+}
+
+void removeSandbox() {
+  std::error_code ignored;
+  fs::remove_all(sandbox().dir, ignored);
+}
+
+void silence(void*, const char*, ...) {}
+
+// True when an attribute that names a file would lead out of the sandbox, or
+// the job would load a library. The document is read as the run reads it.
+bool leavesSandbox(const fs::path& file) {
+  const std::vector<std::string_view>& names = format().pathAttributes;
+  if (names.empty()) return false;
+  qorbb::CXmlDoc doc;
+  doc.load(file.string());
+  if (!doc.hasDocument()) return false;
+  xmlNodePtr node = xmlDocGetRootElement(doc.document());
+  while (node) {
+    if (node->type == XML_ELEMENT_NODE) {
+      for (std::string_view name : names) {
+        std::string value = qorbb::getAttribute(node, name);
+        if (value.find('/') != std::string::npos) return true;
+        if (name == "corepath" && !value.empty()) return true;
+      }
+      if (node->children) {
+        node = node->children;
+        continue;
+      }
+    }
+    while (node && !node->next) {
+      node = node->parent;
+      if (node && node->type == XML_DOCUMENT_NODE) node = nullptr;
+    }
+    if (node) node = node->next;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Parser messages of malformed inputs would drown the fuzzer's own output.
+  xmlSetGenericErrorFunc(nullptr, silence);
+  Sandbox& box = sandbox();
+  if (::chdir(box.dir.c_str()) != 0) std::abort();
+  std::atexit(removeSandbox);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Sandbox& box = sandbox();
+  for (const auto& entry : fs::directory_iterator(box.dir)) {
+    std::error_code ignored;
+    fs::remove_all(entry.path(), ignored);
+  }
+  for (const auto& [name, content] : box.companions) writeAll(box.dir / name, content.data(), content.size());
+  fs::path target = box.dir / format().file;
+  writeAll(target, reinterpret_cast<const char*>(data), size);
+  if (leavesSandbox(target)) return -1;
+  qorbb::runJob("job.xml");
+  return 0;
+}
