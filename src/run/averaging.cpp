@@ -3,6 +3,7 @@
 #include <map>
 
 #include "run/events.h"
+#include "run/output_guard.h"
 #include "run/phases.h"
 #include "run/run_state.h"
 #include "xml/number.h"
@@ -81,7 +82,8 @@ bool averageResults() {
     }
   }
 
-  if (!files.front().save(state.averagedResultPath)) {
+  // Refused like a failed save when it names one of the run's input files.
+  if (!saveOutput(files.front(), state.averagedResultPath)) {
     reportEvent(1016, {state.averagedResultPath});
     return true;
   }
