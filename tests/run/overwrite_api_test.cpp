@@ -1,0 +1,140 @@
+// Nothing the run read is ever overwritten: a variant, material or averaged
+// result file whose name is one of the run's input files (the same file, by
+// whatever path) is refused with 1016 and fails the step, and the proposed
+// files are byte for byte the same after every run.
+#include <gtest/gtest.h>
+#include <qorbb/qorbb.h>
+
+#include <functional>
+#include <map>
+
+#include "support/test_support.h"
+
+namespace qorbb::test {
+namespace {
+
+std::string replaceFirst(std::string text, const std::string& from, const std::string& to) {
+  std::size_t at = text.find(from);
+  if (at == std::string::npos) throw std::runtime_error("no '" + from + "' in the example file");
+  return text.replace(at, from.size(), to);
+}
+
+void edit(const fs::path& file, const std::string& from, const std::string& to) {
+  writeFile(file, replaceFirst(readFile(file), from, to));
+}
+
+// Every file of the folder as it is now; symbolic links as their target.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = readFile(entry.path());
+  }
+  return files;
+}
+
+std::vector<std::string> refusedSaves(const fs::path& log) {
+  std::vector<std::string> names;
+  for (const LoggedEvent& event : readLog(log)) {
+    if (event.id == 1016) names.push_back(event.data.at(0));
+  }
+  return names;
+}
+
+struct Case {
+  const char* name;
+  // Renames and rewrites files of the example in the folder.
+  std::function<void(const fs::path& dir)> prepare;
+  const char* jobFile;
+  int status;
+  std::vector<std::string> refused;  // the 1016 arguments, in order
+};
+
+void runCase(const Case& c) {
+  SCOPED_TRACE(c.name);
+  TempDir dir;
+  copyFolder(examplePath("office"), dir.path());
+  c.prepare(dir.path());
+  const std::map<std::string, std::string> before = snapshot(dir.path());
+
+  ScopedCwd cwd(dir.path());
+  EXPECT_EQ(QORBB_run(c.jobFile), c.status);
+  EXPECT_EQ(refusedSaves("baseline_log.xml"), c.refused);
+  for (const auto& [name, content] : before) EXPECT_EQ(readFile(name), content) << name << " was changed by the run";
+}
+
+TEST(NothingLost, SavesOverInputFilesAreRefused) {
+  const Case cases[] = {
+      {"the example", [](const fs::path&) {}, "job.xml", QORBB_OK, {}},
+      // office_ground + "_baseline_090" is block office_upper's geometry,
+      // which the zone file names by another path text.
+      {"a suffix that turns one block's geometry name into another's",
+       [](const fs::path& d) {
+         fs::rename(d / "office_upper.xml", d / "office_ground_baseline_090.xml");
+         edit(d / "zones.xml", "input=\"office_upper.xml\"", "input=\"./office_ground_baseline_090.xml\"");
+       },
+       "job.xml", QORBB_FAILED, {"office_ground_baseline_090.xml"}},
+      {"a material file whose baseline name is another material file",
+       [](const fs::path& d) {
+         fs::rename(d / "materials_storage.xml", d / "materials_office_baseline.xml");
+         edit(d / "storage.xml", "parts=\"materials_storage.xml\"", "parts=\"materials_office_baseline.xml\"");
+       },
+       "job.xml", QORBB_FAILED, {"materials_office_baseline.xml"}},
+      {"a material file whose baseline name is the settings file",
+       [](const fs::path& d) {
+         fs::rename(d / "settings.xml", d / "materials_storage_baseline.xml");
+         edit(d / "job.xml", "settings=\"settings.xml\"", "settings=\"materials_storage_baseline.xml\"");
+       },
+       "job.xml", QORBB_FAILED, {"materials_storage_baseline.xml"}},
+      {"a zone variant whose name is a geometry file",
+       [](const fs::path& d) {
+         fs::rename(d / "storage.xml", d / "zones_baseline_180.xml");
+         edit(d / "zones.xml", "input=\"storage.xml\"", "input=\"zones_baseline_180.xml\"");
+       },
+       "job.xml", QORBB_FAILED, {"zones_baseline_180.xml"}},
+      {"a geometry variant whose name is the job file",
+       [](const fs::path& d) { fs::rename(d / "job.xml", d / "storage_baseline_270.xml"); },
+       "storage_baseline_270.xml", QORBB_FAILED, {"storage_baseline_270.xml"}},
+      {"a variant name that is a symbolic link to a material file",
+       [](const fs::path& d) { fs::create_symlink("materials_office.xml", d / "office_upper_baseline_000.xml"); },
+       "job.xml", QORBB_FAILED, {"office_upper_baseline_000.xml"}},
+      {"a variant name that is a hard link to the settings file",
+       [](const fs::path& d) { fs::create_hard_link(d / "settings.xml", d / "zones_baseline_000.xml"); },
+       "job.xml", QORBB_FAILED, {"zones_baseline_000.xml"}},
+      {"a failing run: a construction missing from its material file",
+       [](const fs::path& d) { edit(d / "storage.xml", "name=\"roof_storage\"", "name=\"roof_missing\""); },
+       "job.xml", QORBB_FAILED, {}},
+  };
+  for (const Case& c : cases) runCase(c);
+}
+
+TEST(NothingLost, RefusedSaveLeavesTheOtherFilesWritten) {
+  TempDir dir;
+  copyFolder(examplePath("office"), dir.path());
+  fs::rename(dir / "materials_storage.xml", dir / "materials_office_baseline.xml");
+  edit(dir / "storage.xml", "parts=\"materials_storage.xml\"", "parts=\"materials_office_baseline.xml\"");
+  ScopedCwd cwd(dir.path());
+  ASSERT_EQ(QORBB_run("job.xml"), QORBB_FAILED);
+  // The storage hall's own baseline material file is still saved, under the
+  // name its proposed path gives.
+  EXPECT_NE(readFile("materials_office_baseline_baseline.xml").find("walls_steel_framed_sh"), std::string::npos);
+}
+
+#ifdef QORBB_SAMPLE_CORE
+TEST(NothingLost, AveragedResultOverTheZoneFileIsRefused) {
+  // The zone file's result path has no extension, so with the single
+  // suffix ".xml" the averaged results would land on the zone file itself.
+  const Case averaged{"an averaged result path that is the zone file",
+                      [](const fs::path& d) {
+                        edit(d / "job.xml", "<call_qorcore value=\"false\"/>", "<call_qorcore value=\"true\"/>");
+                        edit(d / "job.xml", "settings=\"settings.xml\"",
+                             std::string("settings=\"settings.xml\" corepath=\"") + QORBB_SAMPLE_CORE + "\"");
+                        edit(d / "job.xml", "ext=\"_baseline\"", "ext=\".xml\"");
+                        edit(d / "zones.xml", "output=\"building_results.xml\"", "output=\"zones\"");
+                      },
+                      "job.xml", QORBB_FAILED, {"zones.xml"}};
+  runCase(averaged);
+}
+#endif
+
+}  // namespace
+}  // namespace qorbb::test
