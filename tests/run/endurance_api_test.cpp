@@ -22,14 +22,13 @@
 namespace qorbb::test {
 namespace {
 
+constexpr int runCount = 1000;
 #ifdef QORBB_TEST_UNDER_ASAN
-// The sanitizer's allocator holds freed memory back, so resident memory says
-// nothing there; LeakSanitizer checks the process at exit instead, and fewer
-// runs keep the test short.
-constexpr int runCount = 200;
+// The sanitizer's allocator holds freed memory back (its quarantine), so
+// resident memory says nothing there; LeakSanitizer checks the process at
+// exit instead.
 constexpr bool measureMemory = false;
 #else
-constexpr int runCount = 1000;
 constexpr bool measureMemory = true;
 #endif
 
