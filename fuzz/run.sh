@@ -38,7 +38,7 @@ for format in $formats; do
   done
   echo "== fuzz_$format for ${seconds}s ($(ls "$corpus" | wc -l) corpus files)"
   if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-       -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus" \
+       -dict="$root/fuzz/qorbb.dict" -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus" \
        >"$build/fuzz_$format.log" 2>&1; then
     failed="$failed $format"
     tail -n 60 "$build/fuzz_$format.log"
