@@ -323,7 +323,26 @@ bool hasAttributeText(Element element, std::string_view name) { return !getAttri
 
 bool setAttribute(Element element, std::string_view name, std::string_view value) {
   if (!element || element->type != XML_ELEMENT_NODE) return false;
-  std::string n(name), v(value);
+  std::string v(value);
+  // Replacing the value of a plain attribute rewrites its one text node in
+  // place, which is what xmlSetProp leaves behind, without freeing the node
+  // and allocating another: a document edited part by part then keeps its
+  // nodes where the parser put them, and copying and saving it stay as
+  // fast as for a document just read.
+  if (name.find(':') == std::string_view::npos) {
+    for (xmlAttrPtr attr = element->properties; attr; attr = attr->next) {
+      if (attr->ns || nameOf(attr->name) != name) continue;
+      xmlNodePtr text = attr->children;
+      if (attr->atype != XML_ATTRIBUTE_ID && text && !text->next && text->type == XML_TEXT_NODE &&
+          nameOf(text->name) == "text" && !text->children) {
+        xmlNodeSetContent(text, reinterpret_cast<const xmlChar*>(v.c_str()));
+        if (!text->content) throw std::bad_alloc();
+        return true;
+      }
+      break;
+    }
+  }
+  std::string n(name);
   return xmlSetProp(element, reinterpret_cast<const xmlChar*>(n.c_str()),
                     reinterpret_cast<const xmlChar*>(v.c_str())) != nullptr;
 }
