@@ -103,7 +103,7 @@ void addSkylightRoof(VUTData& record, double skylightFactor);
 
 // Adjusts every geometry document and saves one copy per variant.
 bool writeBaselineGeometry();
-bool rewriteIoPaths(CXmlDoc& copy, const std::string& suffix);
-void markUsedPartNames(const CXmlDoc& copy, MUTData& mut);
+bool rewriteIoPaths(CXmlDoc& variant, const std::string& suffix);
+void markUsedPartNames(const CXmlDoc& variant, MUTData& mut);
 
 }  // namespace qorbb

@@ -1,5 +1,5 @@
 // Writing the baseline geometry: every document is adjusted once in place,
-// then copied, turned and saved once per variant, one copy at a time.
+// then written once per variant, turned and pointed at its companion files.
 #include "geometry/geometry.h"
 #include "materials/materials.h"
 #include "run/events.h"
@@ -9,8 +9,8 @@
 
 namespace qorbb {
 
-bool rewriteIoPaths(CXmlDoc& copy, const std::string& suffix) {
-  Element io = findChild(copy.rootElement("vutdata"), "io");
+bool rewriteIoPaths(CXmlDoc& variant, const std::string& suffix) {
+  Element io = findChild(variant.rootElement("vutdata"), "io");
   const std::pair<const char*, const std::string*> paths[] = {
       {"parts", &runState().singleSuffix}, {"output", &suffix}, {"log", &suffix}};
   for (const auto& [attribute, variant] : paths) {
@@ -24,12 +24,36 @@ bool rewriteIoPaths(CXmlDoc& copy, const std::string& suffix) {
   return false;
 }
 
-void markUsedPartNames(const CXmlDoc& copy, MUTData& mut) {
-  Element parts = findChild(findChild(copy.rootElement("vutdata"), "building"), "building_parts");
+void markUsedPartNames(const CXmlDoc& variant, MUTData& mut) {
+  Element parts = findChild(findChild(variant.rootElement("vutdata"), "building"), "building_parts");
   for (Element part = findChild(parts, "building_part"); part; part = findNextSibling(part, "building_part")) {
     mut.usedPartNames.insert(getAttribute(part, "name"));
   }
 }
+
+namespace {
+
+// An attribute as the adjusted document carries it, to be put back after a
+// variant has been written.
+struct SavedAttribute {
+  Element element;
+  const char* name;
+  bool present;
+  std::string value;
+
+  SavedAttribute(Element e, const char* n)
+      : element(e), name(n), present(hasAttribute(e, n)), value(getAttribute(e, n)) {}
+
+  void restore() const {
+    if (present) {
+      setAttribute(element, name, value);
+    } else {
+      removeAttribute(element, name);
+    }
+  }
+};
+
+}  // namespace
 
 bool writeBaselineGeometry() {
   RunState& state = runState();
@@ -50,29 +74,37 @@ bool writeBaselineGeometry() {
     // gets written enters them for all.
     bool namesMarked = false;
 
+    // A variant differs from the adjusted document only in the building's
+    // "rotate" and the three "io" paths. Those are set on the document
+    // itself, the variant is saved, and they are put back: the written bytes
+    // are those of a copy, without copying a tree of a hundred thousand
+    // parts four times.
+    Element root = record.rootElement("vutdata");
+    const Element building = findChild(root, "building");
+    const Element io = findChild(root, "io");
+    const SavedAttribute saved[] = {{building, "rotate"}, {io, "parts"}, {io, "output"}, {io, "log"}};
+
     for (std::size_t i = 0; i < state.variantSuffixes.size(); ++i) {
       const std::string& suffix = state.variantSuffixes[i];
-      CXmlDoc copy = record.deepCopy();
-      if (rewriteIoPaths(copy, suffix)) {
+      if (rewriteIoPaths(record, suffix)) {
         failed = true;
-        continue;
+      } else {
+        // Variants turn the building by whole quarter turns on top of its
+        // own rotation; the sign of a negative rotation is kept.
+        double angle = reduceAngle(static_cast<double>(i) * 90 + rotate);
+        setAttribute(building, "rotate", formatNumber(angle));
+        if (state.geometries.size() == 1) state.resultFiles.push_back(getAttribute(io, "output"));
+        if (!namesMarked) {
+          markUsedPartNames(record, mut);
+          namesMarked = true;
+        }
+        std::string target = variantFileName(record.path(), suffix);
+        if (!saveOutput(record, target)) {
+          reportEvent(1016, {target});
+          failed = true;
+        }
       }
-      Element root = copy.rootElement("vutdata");
-      // Variants turn the building by whole quarter turns on top of its own
-      // rotation; the sign of a negative rotation is kept.
-      double angle = reduceAngle(static_cast<double>(i) * 90 + rotate);
-      setAttribute(findChild(root, "building"), "rotate", formatNumber(angle));
-      if (state.geometries.size() == 1) state.resultFiles.push_back(getAttribute(findChild(root, "io"), "output"));
-      if (!namesMarked) {
-        markUsedPartNames(copy, mut);
-        namesMarked = true;
-      }
-
-      std::string target = variantFileName(record.path(), suffix);
-      if (!saveOutput(copy, target)) {
-        reportEvent(1016, {target});
-        failed = true;
-      }
+      for (const SavedAttribute& attribute : saved) attribute.restore();
     }
   }
   return failed;

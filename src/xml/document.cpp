@@ -321,6 +321,10 @@ std::string getAttribute(Element element, std::string_view name) {
 
 bool hasAttributeText(Element element, std::string_view name) { return !getAttribute(element, name).empty(); }
 
+bool hasAttribute(Element element, std::string_view name) {
+  return element && element->type == XML_ELEMENT_NODE && findAttribute(element, name) != nullptr;
+}
+
 bool setAttribute(Element element, std::string_view name, std::string_view value) {
   if (!element || element->type != XML_ELEMENT_NODE) return false;
   std::string v(value);

@@ -98,6 +98,8 @@ Element nextSiblingElement(Element element);
 // The attribute's text; empty when absent (an empty value reads the same).
 std::string getAttribute(Element element, std::string_view name);
 bool hasAttributeText(Element element, std::string_view name);
+// Whether the element carries the attribute at all (also with an empty value).
+bool hasAttribute(Element element, std::string_view name);
 // Creates or replaces the attribute. False when the write did not happen.
 bool setAttribute(Element element, std::string_view name, std::string_view value);
 void removeAttribute(Element element, std::string_view name);
