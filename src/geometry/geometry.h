@@ -101,7 +101,7 @@ bool scaleWallArea(Element part, const SectorArray& wallFactors);
 void addSectorWalls(VUTData& record, double windowFactor);
 void addSkylightRoof(VUTData& record, double skylightFactor);
 
-// Adjusts every geometry document and saves one copy per variant.
+// Adjusts every geometry document and saves it once per variant.
 bool writeBaselineGeometry();
 bool rewriteIoPaths(CXmlDoc& variant, const std::string& suffix);
 void markUsedPartNames(const CXmlDoc& variant, MUTData& mut);
