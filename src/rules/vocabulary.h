@@ -27,7 +27,6 @@ inline constexpr AshraeType skylightWithoutCurb = 14;
 }  // namespace ashrae
 
 inline bool isOpaqueType(AshraeType t) { return t >= 1 && t <= 5; }
-inline bool isDoorType(AshraeType t) { return t == 6 || t == 7; }
 inline bool isVerticalFenestration(AshraeType t) { return t >= 8 && t <= 11; }
 inline bool isSkylightType(AshraeType t) { return t >= 12 && t <= 14; }
 
