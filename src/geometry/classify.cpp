@@ -24,6 +24,22 @@ bool isOneOf(std::string_view text, std::initializer_list<std::string_view> name
   return false;
 }
 
+SectorSplit splitAzimuth(double azimuth) {
+  SectorSplit split;
+  // Whole turns off, then into [0, 360): a part turned to -30 degrees lies
+  // at 330, between north_west and north.
+  double a = reduceAngle(azimuth);
+  if (a < 0) a += 360;
+  if (!(a < 360)) a = 0;  // -1e-20 + 360 rounds up to 360
+  split.azimuth = a;
+  split.first = static_cast<int>(a / 45);
+  if (split.first > 7) split.first = 7;
+  split.second = split.first + 1 == sectorCount ? 0 : split.first + 1;
+  split.secondWeight = std::fabs((split.first * 45 - a) / 45);
+  split.firstWeight = 1 - split.secondWeight;
+  return split;
+}
+
 }  // namespace
 
 Tilt tiltClass(Element part) { return tiltOf(getAttribute(part, "tilt")); }
@@ -60,22 +76,6 @@ AshraeType classifyPart(Element part, Element construction) {
   if (kind != "window" && kind != "wall") return ashrae::none;
   return classifyPart(kind, getAttribute(part, "orientation"), getAttribute(part, "tilt"),
                       kind == "window" ? getAttribute(part, "ashraetype") : std::string());
-}
-
-SectorSplit splitAzimuth(double azimuth) {
-  SectorSplit split;
-  // Whole turns off, then into [0, 360): a part turned to -30 degrees lies
-  // at 330, between north_west and north.
-  double a = reduceAngle(azimuth);
-  if (a < 0) a += 360;
-  if (!(a < 360)) a = 0;  // -1e-20 + 360 rounds up to 360
-  split.azimuth = a;
-  split.first = static_cast<int>(a / 45);
-  if (split.first > 7) split.first = 7;
-  split.second = split.first + 1 == sectorCount ? 0 : split.first + 1;
-  split.secondWeight = std::fabs((split.first * 45 - a) / 45);
-  split.firstWeight = 1 - split.secondWeight;
-  return split;
 }
 
 bool sectorSplit(Element part, SectorSplit& split) {

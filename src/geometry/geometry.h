@@ -75,7 +75,6 @@ AshraeType classifyPart(std::string_view constructionKind, std::string_view orie
 // The azimuth is normalised into [0, 360). Reports 1064 and returns false
 // when the orientation is not a compass name.
 bool sectorSplit(Element part, SectorSplit& split);
-SectorSplit splitAzimuth(double azimuth);
 void accountPart(Element part, Element construction, AshraeType type, double area, AreaSummary& summary,
                  SectorArray& windowArea, SectorArray& windowLowest, SectorArray& windowHighest);
 

@@ -81,7 +81,7 @@ bool readJobFile(const std::string& path) {
     } else {
       AreaSummary& areas = state.areas;
       areas.skylightRoofRatio = 1.0;
-      if (areas.roofArea > 0.000001) areas.skylightRoofRatio = areas.skylightArea / areas.roofArea;
+      if (areas.roofArea > noArea) areas.skylightRoofRatio = areas.skylightArea / areas.roofArea;
     }
   }
   return failed;

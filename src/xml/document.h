@@ -69,7 +69,6 @@ class CXmlDoc {
   bool hasDocument() const noexcept { return document() != nullptr; }
   long useCount() const noexcept { return cell_.use_count(); }
   const std::string& path() const noexcept { return path_; }
-  void setPath(std::string p) { path_ = std::move(p); }
 
   // Stores a document into the shared cell (taking ownership), freeing the
   // one held before; every handle sharing the cell sees it.
