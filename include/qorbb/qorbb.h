@@ -30,8 +30,8 @@ extern "C" {
 
 /* Runs the job described by the XML file at jobPath (a zero-terminated path,
  * used as written: relative paths are resolved against the working directory).
- * Returns QORBB_OK, QORBB_FAILED or QORBB_NO_LOG. Never throws. The library
- * keeps module-wide state: call it from one thread at a time. */
+ * Returns QORBB_OK, QORBB_FAILED or QORBB_NO_LOG. Never throws. Calls from
+ * several threads at once take their turns: each runs whole, as if alone. */
 QORBB_API int QORBB_run(const char* jobPath);
 
 #ifdef __cplusplus

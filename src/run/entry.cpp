@@ -4,14 +4,32 @@
 
 #include <qorbb/qorbb.h>
 
+#include <mutex>
+
 #include "run/events.h"
 #include "run/output_guard.h"
 #include "run/phases.h"
 #include "run/run_state.h"
+#include "xml/library_scope.h"
 
 namespace qorbb {
 
+namespace {
+
+// All state of a run is module-wide: calls from several host threads take
+// their turns, each one whole.
+std::mutex& runLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
+
 int runJob(const char* jobPath) {
+  std::lock_guard<std::mutex> turn(runLock());
+  // libxml2 reports nothing to the host and saves as the run needs; the
+  // host's handlers and settings are back when the call returns.
+  XmlLibraryScope xmlScope;
   // Every run starts from a fresh state and an empty log, so two runs of one
   // job in one process give the same result, log and files.
   int status = QORBB_OK;

@@ -1,8 +1,10 @@
 // The few operating-system calls of the library: loading the simulation core
-// at run time and telling whether two paths name the same file.
+// at run time, telling whether two paths name the same file, and writing a
+// file so that it takes the place of its target only once it is complete.
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,5 +25,35 @@ using Library = void*;
 Library loadLibrary(const std::string& path);
 void* findSymbol(Library library, const char* name);
 void unloadLibrary(Library library);
+
+// An open file written by the library (a descriptor, or a handle cast to an
+// integer), or noFile.
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle noFile = -1;
+
+// Creates a new, empty file in the folder of target, under a name that
+// starts with "." and the target's file name and ends in ".part", so that
+// no run takes it for one of its outputs and no reader for a model file.
+// Its path goes to temporaryPath. A target that exists lends the new file
+// its permissions. noFile when the file cannot be created.
+FileHandle createTemporaryFile(const std::string& target, std::string& temporaryPath);
+
+// Writes every byte. False on any error: a full disk, a file-size limit.
+bool writeFile(FileHandle file, const char* data, std::size_t size);
+
+// Flushes the file's contents to the disk and closes it. False when the
+// flush or the close fails; the file is closed in every case.
+bool syncAndCloseFile(FileHandle file);
+
+// Closes the file without flushing it (a write given up).
+void closeFile(FileHandle file);
+
+// Puts the file at from in the place of target in one step: a reader sees
+// either the earlier target or the new file, never a mix. False when the
+// rename fails, and then both files are as they were.
+bool replaceFile(const std::string& from, const std::string& target);
+
+// Removes a file. False when it could not be removed.
+bool removeFile(const std::string& path);
 
 }  // namespace qorbb::platform

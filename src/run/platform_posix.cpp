@@ -1,5 +1,10 @@
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 #include "run/platform.h"
 
@@ -26,5 +31,87 @@ void* findSymbol(Library library, const char* name) { return library ? ::dlsym(l
 void unloadLibrary(Library library) {
   if (library) ::dlclose(library);
 }
+
+namespace {
+
+std::string decimal(unsigned long long value) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + value % 10));
+    value /= 10;
+  } while (value);
+  return digits;
+}
+
+}  // namespace
+
+FileHandle createTemporaryFile(const std::string& target, std::string& temporaryPath) {
+  if (target.empty() || target.back() == '/') return noFile;
+  std::string::size_type slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  // The process id keeps two processes apart, the counter two files of one
+  // process; a name left behind by a killed run is passed over.
+  static std::atomic<unsigned long long> counter{0};
+  std::string stem = folder + "." + name + "." + decimal(static_cast<unsigned long long>(::getpid())) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = stem + decimal(counter++) + ".part";
+    int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST || errno == EINTR) continue;
+      return noFile;
+    }
+    struct stat info;
+    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) (void)::fchmod(fd, info.st_mode & 07777);
+    temporaryPath = std::move(candidate);
+    return fd;
+  }
+  return noFile;
+}
+
+bool writeFile(FileHandle file, const char* data, std::size_t size) {
+  if (file == noFile) return false;
+  int fd = static_cast<int>(file);
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool syncAndCloseFile(FileHandle file) {
+  if (file == noFile) return false;
+  int fd = static_cast<int>(file);
+  bool synced = ::fsync(fd) == 0;
+  // A close that fails (a network file system reporting a late write
+  // error) is a failed write too; the descriptor is gone either way.
+  bool closed = ::close(fd) == 0;
+  return synced && closed;
+}
+
+void closeFile(FileHandle file) {
+  if (file != noFile) ::close(static_cast<int>(file));
+}
+
+bool replaceFile(const std::string& from, const std::string& target) {
+  if (::rename(from.c_str(), target.c_str()) != 0) return false;
+  // The new name itself lasts through a crash once its folder is synced.
+  std::string::size_type slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    (void)::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 }  // namespace qorbb::platform

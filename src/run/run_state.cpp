@@ -12,12 +12,7 @@ std::unique_ptr<RunState>& stateSlot() {
   return state;
 }
 
-// libxml2 is set up when the library is loaded, before any run.
-[[maybe_unused]] const bool xmlConfigured = (configureXmlLibrary(), true);
-
 }  // namespace
-
-RunState::RunState() { configureXmlLibrary(); }
 
 RunState& runState() { return *stateSlot(); }
 

@@ -46,8 +46,6 @@ struct RunState {
   std::unordered_map<std::string, int> materialIndexByPath;
   // Every file the run has read; no output may be saved over one of them.
   std::set<platform::FileId> inputFiles;
-
-  RunState();
 };
 
 // The run state of the module. Every run starts from a fresh one.

@@ -9,6 +9,8 @@
 #include <new>
 
 #include "run/events.h"
+#include "run/replacement_file.h"
+#include "xml/library_scope.h"
 #include "xml/number.h"
 
 namespace qorbb {
@@ -219,8 +221,9 @@ void CXmlDoc::release() {
 
 // No network access for anything an input file names, and no messages on
 // the host's standard error: a file that cannot be read is reported through
-// the reader's own event.
-int parseOptions() { return XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING; }
+// the reader's own event. Blank text between elements is dropped, so every
+// written file is indented the same whatever the layout of the file read.
+int parseOptions() { return XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS; }
 
 void CXmlDoc::load(const std::string& filePath) {
   if (!cell_) cell_ = std::make_shared<Cell>();
@@ -240,10 +243,37 @@ void CXmlDoc::adopt(xmlDocPtr doc, std::string filePath) {
   path_ = doc ? std::move(filePath) : std::string();
 }
 
+namespace {
+
+int writeToReplacement(void* context, const char* buffer, int length) {
+  auto* file = static_cast<ReplacementFile*>(context);
+  return length >= 0 && file->write(buffer, static_cast<std::size_t>(length)) ? length : -1;
+}
+
+int closeNothing(void*) { return 0; }
+
+}  // namespace
+
+xmlOutputBufferPtr replacementOutput(ReplacementFile& file, xmlCharEncodingHandlerPtr encoder) {
+  return xmlOutputBufferCreateIO(writeToReplacement, closeNothing, &file, encoder);
+}
+
 bool CXmlDoc::save(const std::string& filePath) const {
   xmlDocPtr doc = document();
   if (!doc) return false;
-  return xmlSaveFormatFileEnc(filePath.c_str(), doc, "UTF-8", 1) > 0;
+  XmlLibraryScope scope;
+  // The document goes to a temporary file that replaces the target only
+  // once every byte of it is on the disk.
+  ReplacementFile file(filePath);
+  if (!file.good()) return false;
+  xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler("UTF-8");
+  if (!encoder) return false;
+  xmlOutputBufferPtr out = replacementOutput(file, encoder);
+  if (!out) throw std::bad_alloc();
+  // Closes the buffer; negative when any write failed, including the last
+  // flush.
+  if (xmlSaveFormatFileTo(out, doc, "UTF-8", 1) <= 0) return false;
+  return file.commit();
 }
 
 CXmlDoc CXmlDoc::deepCopy() const {
@@ -410,16 +440,6 @@ bool applyVariantSuffix(Element element, std::string_view attribute, const std::
   }
   setAttribute(element, attribute, variantFileName(value, suffix));
   return false;
-}
-
-void configureXmlLibrary() {
-  static const bool configured = [] {
-    xmlKeepBlanksDefault(0);
-    xmlIndentTreeOutput = 1;
-    xmlTreeIndentString = "  ";
-    return true;
-  }();
-  (void)configured;
 }
 
 }  // namespace qorbb

@@ -52,8 +52,9 @@ class CXmlDoc {
   // reports its own event.
   void load(const std::string& filePath);
 
-  // Writes the document as indented UTF-8. False when there is no document or
-  // the library wrote nothing.
+  // Writes the document as indented UTF-8, in place of the file at filePath
+  // only once it is complete. False when there is no document or any write
+  // failed; the file at filePath is then left as it was.
   bool save(const std::string& filePath) const;
 
   // An independent copy of the tree, with the same path.
@@ -86,8 +87,14 @@ class CXmlDoc {
   std::string path_;
 };
 
-// Parser options of every read: the defaults, without network access.
+// Parser options of every read: no network access, no messages, blank text
+// between elements dropped.
 int parseOptions();
+
+class ReplacementFile;
+// An output buffer of libxml2 that writes into the file (closing the buffer
+// leaves the file open and uncommitted).
+xmlOutputBufferPtr replacementOutput(ReplacementFile& file, xmlCharEncodingHandlerPtr encoder);
 
 Element findChild(Element parent, std::string_view name);
 Element findNextSibling(Element element, std::string_view name);
@@ -120,9 +127,5 @@ bool collectAttributes(Element element, std::map<std::string, std::string>& attr
 // Rewrites a file-path attribute to its variant file name. Reports 1064
 // (element name, attribute name) and returns true when the attribute is empty.
 bool applyVariantSuffix(Element element, std::string_view attribute, const std::string& suffix);
-
-// Configures libxml2 for every parse and save of the process: indented
-// output with two spaces per level, blank text dropped when parsing.
-void configureXmlLibrary();
 
 }  // namespace qorbb

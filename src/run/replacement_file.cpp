@@ -1,0 +1,44 @@
+#include "run/replacement_file.h"
+
+#include <utility>
+
+namespace qorbb {
+
+ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)) {
+  file_ = platform::createTemporaryFile(target_, temporary_);
+}
+
+ReplacementFile::~ReplacementFile() { abandon(); }
+
+bool ReplacementFile::write(const char* data, std::size_t size) noexcept {
+  if (!good()) return false;
+  if (!platform::writeFile(file_, data, size)) failed_ = true;
+  return !failed_;
+}
+
+bool ReplacementFile::commit() noexcept {
+  if (!good()) {
+    abandon();
+    return false;
+  }
+  platform::FileHandle file = std::exchange(file_, platform::noFile);
+  if (!platform::syncAndCloseFile(file) || !platform::replaceFile(temporary_, target_)) {
+    failed_ = true;
+    platform::removeFile(temporary_);
+    temporary_.clear();
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}
+
+void ReplacementFile::abandon() noexcept {
+  if (file_ != platform::noFile) platform::closeFile(std::exchange(file_, platform::noFile));
+  if (!temporary_.empty()) {
+    platform::removeFile(temporary_);
+    temporary_.clear();
+  }
+  failed_ = true;
+}
+
+}  // namespace qorbb

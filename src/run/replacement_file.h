@@ -1,0 +1,43 @@
+// A file written in place of another, all or nothing: the bytes go to a
+// temporary file in the target's folder, which is flushed to the disk and
+// renamed over the target only when every byte was written. Until then, and
+// after any failure, the target is what it was: absent, or the earlier
+// complete file. A replacement that is not committed removes its temporary
+// file when it goes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "run/platform.h"
+
+namespace qorbb {
+
+class ReplacementFile {
+ public:
+  explicit ReplacementFile(std::string target);
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  ~ReplacementFile();
+
+  // False once anything failed (also when the temporary file could not be
+  // created); later writes are then ignored.
+  bool good() const noexcept { return file_ != platform::noFile && !failed_; }
+  bool write(const char* data, std::size_t size) noexcept;
+  // Marks the replacement as failed: commit will refuse it.
+  void fail() noexcept { failed_ = true; }
+
+  // Flushes, closes and renames over the target. False when anything failed
+  // on the way; the temporary file is then removed and the target untouched.
+  bool commit() noexcept;
+
+ private:
+  void abandon() noexcept;
+
+  std::string target_;
+  std::string temporary_;
+  platform::FileHandle file_ = platform::noFile;
+  bool failed_ = false;
+};
+
+}  // namespace qorbb
