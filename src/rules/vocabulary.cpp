@@ -42,9 +42,12 @@ const std::map<std::string, int, std::less<>> compassSectors = [] {
   return sectors;
 }();
 
-const TextMap climateTables = {{"zone1", "table_5_5_1"}, {"zone2", "table_5_5_2"}, {"zone3", "table_5_5_3"},
-                               {"zone4", "table_5_5_4"}, {"zone5", "table_5_5_5"}, {"zone6", "table_5_5_6"},
-                               {"zone7", "table_5_5_7"}, {"zone8", "table_5_5_8"}};
+// Zones 0 to 8, and the subzones of zone 3 that the Appendix G tables tell
+// apart; an edition without them has no table for "zone3a".
+const TextMap climateTables = {
+    {"zone0", "table_5_5_0"},   {"zone1", "table_5_5_1"},   {"zone2", "table_5_5_2"}, {"zone3", "table_5_5_3"},
+    {"zone3a", "table_5_5_3a"}, {"zone3b", "table_5_5_3b"}, {"zone3c", "table_5_5_3c"}, {"zone4", "table_5_5_4"},
+    {"zone5", "table_5_5_5"},   {"zone6", "table_5_5_6"},   {"zone7", "table_5_5_7"}, {"zone8", "table_5_5_8"}};
 
 const TextMap uColumns = {{"nonresidential", "nonres"}, {"residential", "res"}, {"semiheated", "semih"}};
 const TextMap shgcColumns = {

@@ -35,7 +35,7 @@ std::string materialsWith(const std::string& materials, const std::string& parts
 }
 
 class Sizing : public ::testing::Test {
- protected:
+ public:
   void SetUp() override { resetRun(); }
 
   void useSettingsFile(const fs::path& path, const std::string& zone) {
@@ -318,10 +318,11 @@ TEST_F(Sizing, ThicknessBelowOneMillimetreDropsTheLayerAndOneMillimetreKeepsIt) 
   }
 }
 
-// The real ASHRAE 90.1-2007 requirements in SI: every template of every
-// climate zone and occupancy, checked from the written layers alone.
-TEST_F(Sizing, TemplatesMeetTheAshraeRequirementOfEveryClimateZone) {
-  const fs::path settingsFile = fixturePath("settings/ashrae-90.1-2007-si.xml");
+// The real ASHRAE 90.1 requirements in SI: every template of every climate
+// zone (every table of the file) and occupancy, checked from the written
+// layers alone. Counts how often the insulation was sized and dropped.
+void checkTemplatesOfEveryClimateZone(Sizing& test, const fs::path& settingsFile, int& insulated,
+                                      int& uninsulated) {
   CXmlDoc reference;
   reference.load(settingsFile.string());
   Element root = reference.rootElement("qorbbsettings");
@@ -361,20 +362,24 @@ TEST_F(Sizing, TemplatesMeetTheAshraeRequirementOfEveryClimateZone) {
   const std::map<std::string, std::string> ext = {
       {"nonresidential", "_nr"}, {"residential", "_res"}, {"semiheated", "_sh"}};
 
-  int insulated = 0, uninsulated = 0;
-  for (int zone = 1; zone <= 8; ++zone) {
+  int tables = 0;
+  for (Element table = firstChildElement(ashrae); table; table = nextSiblingElement(table)) {
+    const std::string tableName = elementName(table);
+    if (tableName.rfind("table_5_5_", 0) != 0) continue;
+    const std::string zone = "zone" + tableName.substr(10);
+    ASSERT_EQ(climateTableName(zone), tableName);
+    ++tables;
     resetRun();
-    useSettingsFile(settingsFile, "zone" + std::to_string(zone));
-    MUTData& mut = useMaterials(materialsWith(""), "zone" + std::to_string(zone) + ".xml");
+    test.useSettingsFile(settingsFile, zone);
+    MUTData& mut = test.useMaterials(materialsWith(""), zone + ".xml");
     for (auto [occupancy, column] : occupancies) mut.occupancies.insert(occupancy);
     EXPECT_FALSE(applyBaselineConstructions());
-    Element table = findChild(ashrae, "table_5_5_" + std::to_string(zone));
 
     for (Element tmpl = findChild(findChild(findChild(ashrae, "part_templates"), "building_parts"), "wall"); tmpl;
          tmpl = findNextSibling(tmpl, "wall")) {
       const std::string name = getAttribute(tmpl, "name");
       for (auto [occupancy, column] : occupancies) {
-        SCOPED_TRACE("zone " + std::to_string(zone) + " " + name + " " + occupancy);
+        SCOPED_TRACE(settingsFile.filename().string() + " " + zone + " " + name + " " + occupancy);
         const double requirement = number(findChild(table, name), column);
         ASSERT_GT(requirement, 0.0);
         Element copy = partNamed(mut, name + ext.at(occupancy));
@@ -406,9 +411,21 @@ TEST_F(Sizing, TemplatesMeetTheAshraeRequirementOfEveryClimateZone) {
       }
     }
   }
-  // Both paths were taken in the tables.
-  EXPECT_GT(insulated, 40);
-  EXPECT_GT(uninsulated, 10);
+  EXPECT_GE(tables, 8) << settingsFile;
+}
+
+TEST_F(Sizing, TemplatesMeetTheAshraeRequirementOfEveryClimateZone) {
+  for (const fs::path file : {fixturePath("settings/ashrae-90.1-2007-si.xml"),
+                              dataPath("settings/settings-90.1-2007-si.xml"),
+                              dataPath("settings/settings-90.1-2010-si.xml"),
+                              dataPath("settings/settings-90.1-2019-si.xml"),
+                              dataPath("settings/settings-90.1-2022-si.xml")}) {
+    int insulated = 0, uninsulated = 0;
+    checkTemplatesOfEveryClimateZone(*this, file, insulated, uninsulated);
+    // Both paths were taken in the tables.
+    EXPECT_GT(insulated, 40) << file;
+    EXPECT_GT(uninsulated, 10) << file;
+  }
 }
 
 TEST_F(Sizing, ExampleOfficeFiguresOfZonesFiveAndSix) {

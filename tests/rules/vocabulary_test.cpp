@@ -100,10 +100,14 @@ TEST(Vocabulary, CompassNamesAndSectors) {
 }
 
 TEST(Vocabulary, ClimateTablesAndOccupancyColumns) {
-  for (int z = 1; z <= 8; ++z) {
+  for (int z = 0; z <= 8; ++z) {
     EXPECT_EQ(climateTableName("zone" + std::to_string(z)), "table_5_5_" + std::to_string(z));
   }
-  for (const char* text : {"zone9", "zone0", "", "Zone1", "zone1 "}) EXPECT_EQ(climateTableName(text), "") << text;
+  EXPECT_EQ(climateTableName("zone3a"), "table_5_5_3a");
+  EXPECT_EQ(climateTableName("zone3b"), "table_5_5_3b");
+  EXPECT_EQ(climateTableName("zone3c"), "table_5_5_3c");
+  for (const char* text : {"zone9", "zone3A", "zone3d", "zone4a", "", "Zone1", "zone1 "})
+    EXPECT_EQ(climateTableName(text), "") << text;
 
   struct Case {
     const char* occupancy;

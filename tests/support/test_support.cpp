@@ -58,6 +58,7 @@ void copyFolder(const fs::path& source, const fs::path& target) {
 
 fs::path fixturePath(const std::string& name) { return fs::path(QORBB_FIXTURES_DIR) / name; }
 fs::path examplePath(const std::string& name) { return fs::path(QORBB_EXAMPLES_DIR) / name; }
+fs::path dataPath(const std::string& name) { return fs::path(QORBB_DATA_DIR) / name; }
 
 std::ostream& operator<<(std::ostream& out, const LoggedEvent& event) {
   out << event.id;

@@ -44,6 +44,8 @@ void copyFolder(const fs::path& source, const fs::path& target);
 
 fs::path fixturePath(const std::string& name);
 fs::path examplePath(const std::string& name);
+// A file of the project's data folder (the shipped settings files and their tables).
+fs::path dataPath(const std::string& name);
 
 // One "evn" element of a log file.
 struct LoggedEvent {

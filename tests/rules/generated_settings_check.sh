@@ -1,0 +1,35 @@
+#!/bin/sh
+# The shipped settings files are what the generator makes of the tables, and
+# the check notices a table value that no longer matches its file.
+# Arguments: python interpreter, project source folder.
+set -eu
+python=$1
+source=$2
+"$python" "$source/scripts/generate-settings" --check
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/data"
+cp -R "$source/data/ashrae-90.1" "$source/data/settings" "$scratch/data/"
+chmod -R u+w "$scratch/data"
+
+# One zone 5 window U-factor of 2010 changed in the table: its file drifts.
+sed -i 's|^5,nonresidential,ExteriorWindow / Nonmetal framing (all) / WWR 0-40,fenestr_nonmetal,U,0.35,|5,nonresidential,ExteriorWindow / Nonmetal framing (all) / WWR 0-40,fenestr_nonmetal,U,0.36,|' \
+  "$scratch/data/ashrae-90.1/2010.csv"
+if "$python" "$source/scripts/generate-settings" --check --root "$scratch" >"$scratch/out" 2>&1; then
+  echo "a changed 2010 table was not noticed"; exit 1
+fi
+grep -q "settings-90.1-2010-si.xml differs" "$scratch/out"
+# Regenerating brings the file back in line, with the new value.
+"$python" "$source/scripts/generate-settings" --root "$scratch" >/dev/null
+"$python" "$source/scripts/generate-settings" --check --root "$scratch"
+grep -q 'fnm U-0.36/' "$scratch/data/settings/settings-90.1-2010-si.xml"
+
+# The 2007 original is never rewritten: a changed 2007 table fails the check.
+sed -i 's|^5,nonresidential,ExteriorWall / SteelFramed,walls_steel_framed,U,0.064,|5,nonresidential,ExteriorWall / SteelFramed,walls_steel_framed,U,0.065,|' \
+  "$scratch/data/ashrae-90.1/2007.csv"
+if "$python" "$source/scripts/generate-settings" --check --root "$scratch" >"$scratch/out" 2>&1; then
+  echo "a changed 2007 table was not noticed"; exit 1
+fi
+grep -q "settings-90.1-2007-si.xml: its climate tables differ from 2007.csv" "$scratch/out"
+echo ok
