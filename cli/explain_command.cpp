@@ -1,5 +1,6 @@
 // `qorbb explain CODE`: what an event code means.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,7 @@ std::string withArgumentNames(std::string_view text) {
 }
 
 int explain(int code) {
-  const EventText* entry = findEventText(code);
+  const EventInfo* entry = findEvent(code);
   if (!entry) {
     fmt::print(stderr,
                "qorbb explain: {} is not an event code of qorbb (the codes are 2, 1000 to 1068 "
@@ -33,9 +34,10 @@ int explain(int code) {
   }
   fmt::print("{} {}: {}\n", severityName(entry->severity), entry->code,
              withArgumentNames(entry->text));
-  if (!entry->altText.empty())
-    fmt::print("  or, with {} arguments: {}\n", entry->altArgCount,
-               withArgumentNames(entry->altText));
+  // The further shapes of the same code, which the first row explains too.
+  std::span<const EventInfo> rows = eventCatalogue();
+  for (auto shape = rows.begin() + (entry - rows.data()) + 1; shape != rows.end() && shape->code == code; ++shape)
+    fmt::print("  or, with {} arguments: {}\n", shape->argumentCount, withArgumentNames(shape->text));
   fmt::print("Arguments: {}\nReported by: {}\nMeaning: {}\n", entry->arguments, entry->step,
              entry->meaning);
   return 0;

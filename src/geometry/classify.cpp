@@ -82,7 +82,7 @@ bool sectorSplit(Element part, SectorSplit& split) {
   split = SectorSplit{};
   std::string orientation = getAttribute(part, "orientation");
   if (!isCompassName(orientation)) {
-    reportEvent(1064, {documentName(part), getAttribute(part, "name"), orientation});
+    reportEvent(Event::orientationNotCompass, {documentName(part), getAttribute(part, "name"), orientation});
     return false;
   }
   double azimuth = compassSector(orientation) * 45.0;

@@ -14,7 +14,7 @@ bool readGeometryFile(const std::string& path, int& index) {
   VUTData record;
   record.load(path);
   if (!record.hasDocument()) {
-    reportEvent(1051, {path});
+    reportEvent(Event::geometryFileUnreadable, {path});
     return true;
   }
   rememberInputFile(path);
@@ -22,14 +22,14 @@ bool readGeometryFile(const std::string& path, int& index) {
   Element root = record.rootElement("vutdata");
   std::string occupancy = getAttribute(findChild(root, "building"), "ashraeoccupation");
   if (!isOccupancyName(occupancy)) {
-    reportEventOnce(2004, {path});
+    reportEventOnce(Event::occupancyUnknown, {path});
     occupancy = "nonresidential";
   }
   record.occupancy = occupancy;
 
   std::string materialPath = getAttribute(findChild(root, "io"), "parts");
   if (materialPath.empty()) {
-    reportEvent(1052, {path});
+    reportEvent(Event::geometryNamesNoMaterials, {path});
     return true;
   }
   int materialIndex = -1;
@@ -53,14 +53,14 @@ bool readBuildingParts(VUTData& record) {
     std::string name = getAttribute(part, "name");
     auto found = mut.parts.find(name);
     if (found == mut.parts.end()) {
-      reportEventOnce(1065, {record.path(), name});
+      reportEventOnce(Event::partWithoutConstruction, {record.path(), name});
       failed = true;
       continue;
     }
     PartEntry& entry = found->second;
     AshraeType type = classifyPart(part, entry.element);
     if (type == ashrae::none) {
-      reportEventOnce(1066, {record.path(), name});
+      reportEventOnce(Event::partNotClassified, {record.path(), name});
       failed = true;
       continue;
     }

@@ -23,7 +23,7 @@ bool writeArea(Element part, double area) {
   return setAttribute(part, "area", text) && getAttribute(part, "area") == text;
 }
 
-void reportAreaNotWritten(Element part) { reportEvent(1068, {documentName(part), getAttribute(part, "name")}); }
+void reportAreaNotWritten(Element part) { reportEvent(Event::partAreaNotRewritten, {documentName(part), getAttribute(part, "name")}); }
 
 }  // namespace
 

@@ -16,7 +16,7 @@ bool rewriteIoPaths(CXmlDoc& variant, const std::string& suffix) {
   for (const auto& [attribute, variant] : paths) {
     std::string text = getAttribute(io, attribute);
     if (text.empty()) {
-      reportEvent(1067, {documentName(io), attribute});
+      reportEvent(Event::variantIoEmpty, {documentName(io), attribute});
       return true;
     }
     setAttribute(io, attribute, variantFileName(text, *variant));
@@ -100,7 +100,7 @@ bool writeBaselineGeometry() {
         }
         std::string target = variantFileName(record.path(), suffix);
         if (!saveOutput(record, target)) {
-          reportEvent(1016, {target});
+          reportEvent(Event::outputNotSaved, {target});
           failed = true;
         }
       }

@@ -53,7 +53,7 @@ bool applyBaselineConstructions() {
         double thickness = insulationThickness(copy, mut, occupancy);
         setAttribute(copy, "name", templateName + partNameExtension(occupancy));
         if (!setInsulationLayer(copy, thickness)) {
-          reportEvent(1063, {copyName});
+          reportEvent(Event::templateWithoutInsulationLayer, {copyName});
           failed = true;
         }
       }

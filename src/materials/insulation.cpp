@@ -36,14 +36,14 @@ std::string tableName(Element table) { return elementName(table); }
 double slabInsulationResistance(double fFactor) {
   Element pairs = findChild(ashraeTables(), "table_a6_3");
   if (!pairs) {
-    reportEventOnce(1060);
+    reportEventOnce(Event::slabTableMissing);
     return 0;
   }
   TablePoint lower{-100, 0}, upper{100, 0};
   for (Element pair = findChild(pairs, "pair"); pair; pair = findNextSibling(pair, "pair")) {
     std::string fText = getAttribute(pair, "f"), rText = getAttribute(pair, "r");
     if (fText.empty() || rText.empty()) {
-      reportEvent(1061);
+      reportEvent(Event::slabPairIncomplete);
       continue;
     }
     double f = parseNumber(fText), r = parseNumber(rText);
@@ -59,7 +59,7 @@ double slabInsulationResistance(double fFactor) {
     upper = {fFactor, lower.r};
     outside = true;
   }
-  if (outside) reportEvent(2002, {formatNumber(fFactor)});
+  if (outside) reportEvent(Event::fFactorOutsideTable, {formatNumber(fFactor)});
   double span = upper.f - lower.f;
   if (!(std::fabs(span) >= smallestFactor)) return (upper.r + lower.r) * 0.5;
   return lower.r + (upper.r - lower.r) * (fFactor - lower.f) / span;
@@ -70,15 +70,15 @@ double slabInsulationThickness(const MUTData& mut, const std::string& occupancy)
   const std::string& column = uColumn(occupancy);
   double fFactor = parseNumber(getAttribute(findChild(table, "slab_on_grade_unheated"), column));
   if (!(fFactor >= smallestFactor)) {
-    reportEvent(1059, {tableName(table), "slab_on_grade_unheated", column});
+    reportEvent(Event::climateValueMissing, {tableName(table), "slab_on_grade_unheated", column});
     return 0;
   }
   double r = slabInsulationResistance(fFactor);
-  if (r < reportedSurplus) reportEvent(2003);
+  if (r < reportedSurplus) reportEvent(Event::slabResistanceBelowZero);
   if (r > smallestFactor) {
     double k = conductivity(mut, "bb_insulation");
     if (k >= smallestConductivity && std::isfinite(k * r)) return k * r;
-    reportEvent(2006, {"slab_on_grade_unheated"});
+    reportEvent(Event::insulationWithoutConductivity, {"slab_on_grade_unheated"});
   }
   return 0;
 }
@@ -98,7 +98,7 @@ double insulationThickness(Element wallTemplate, const MUTData& mut, const std::
     if (k >= smallestConductivity) {
       sum += t / k;
     } else {
-      reportEventOnce(2014, {mut.path(), material});
+      reportEventOnce(Event::materialWithoutConductivity, {mut.path(), material});
     }
   }
 
@@ -117,16 +117,16 @@ double insulationThickness(Element wallTemplate, const MUTData& mut, const std::
   const std::string& column = uColumn(occupancy);
   double u = parseNumber(getAttribute(findChild(table, name), column));
   if (!(u > smallestFactor)) {
-    reportEvent(1059, {tableName(table), name, column});
+    reportEvent(Event::climateValueMissing, {tableName(table), name, column});
     return 0;
   }
   double required = 1 / u;
   double missing = required - sum;
-  if (missing < reportedSurplus) reportEvent(2015, {name, formatNumber(sum), formatNumber(required)});
+  if (missing < reportedSurplus) reportEvent(Event::insulationNotNeeded, {name, formatNumber(sum), formatNumber(required)});
   if (missing > smallestFactor) {
     double k = conductivity(mut, "bb_insulation");
     if (k >= smallestConductivity && std::isfinite(k * missing)) return k * missing;
-    reportEvent(2006, {name});
+    reportEvent(Event::insulationWithoutConductivity, {name});
   }
   return 0;
 }

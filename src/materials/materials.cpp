@@ -18,12 +18,12 @@ bool readMaterialFile(const std::string& path, int& index) {
   MUTData mut;
   mut.load(path);
   if (!mut.hasDocument()) {
-    reportEvent(1053, {path});
+    reportEvent(Event::materialFileUnreadable, {path});
     return true;
   }
   rememberInputFile(path);
   Element root = mut.rootElement("mutdata");
-  if (getAttribute(findChild(root, "version"), "value") != "5") reportEvent(2013, {path, "5"});
+  if (getAttribute(findChild(root, "version"), "value") != "5") reportEvent(Event::materialVersionDiffers, {path, "5"});
 
   for (Element m = findChild(findChild(root, "materials"), "material"); m; m = findNextSibling(m, "material")) {
     std::string name = getAttribute(m, "name");

@@ -46,7 +46,7 @@ bool saveMaterialFiles() {
   for (const MUTData& mut : runState().materialFiles) {
     std::string name = variantFileName(mut.path(), suffix);
     if (!saveOutput(mut, name)) {
-      reportEvent(1016, {name});
+      reportEvent(Event::outputNotSaved, {name});
       failed = true;
     }
   }

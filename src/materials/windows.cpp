@@ -34,20 +34,20 @@ bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry) {
     const std::string& uCol = uColumn(occupancy);
     const std::string& shgcCol = shgcColumn(occupancy);
     if (uCol.empty() || shgcCol.empty()) {
-      reportEvent(1057, {mut.path(), occupancy});
+      reportEvent(Event::occupancyWithoutWindowColumns, {mut.path(), occupancy});
       return true;
     }
     for (AshraeType code : entry.ashraeTypes) {
       const std::string& row = rowName(code);
       if (row.empty()) {
-        reportEvent(1058);
+        reportEvent(Event::windowClassWithoutRow);
         failed = true;
         continue;
       }
       Element rowElement = findChild(table, row);
       std::string u = getAttribute(rowElement, uCol);
       if (u.empty()) {
-        reportEvent(1059, {tableName, row, uCol});
+        reportEvent(Event::climateValueMissing, {tableName, row, uCol});
         failed = true;
         continue;
       }

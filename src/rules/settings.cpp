@@ -38,12 +38,12 @@ bool readSettings() {
   RunState& state = runState();
   state.settings.load(state.settingsPath);
   if (!state.settings.hasDocument()) {
-    reportEvent(1008, {state.settingsPath});
+    reportEvent(Event::settingsFileUnreadable, {state.settingsPath});
     return true;
   }
   rememberInputFile(state.settingsPath);
   Element root = settingsRoot();
-  if (getAttribute(findChild(root, "version"), "value") != "2") reportEvent(2010, {"2"});
+  if (getAttribute(findChild(root, "version"), "value") != "2") reportEvent(Event::settingsVersionDiffers, {"2"});
 
   Element defaults = findChild(root, "defaults");
   struct Resistance {
@@ -59,19 +59,19 @@ bool readSettings() {
     double value = parseNumber(getAttribute(defaults, r.attribute));
     state.*r.member = value;
     // Written as a negated range test so that NaN is reported too.
-    if (!(value >= 0.001 && value <= 100)) reportEvent(2018, {r.attribute});
+    if (!(value >= 0.001 && value <= 100)) reportEvent(Event::surfaceResistanceOutOfRange, {r.attribute});
   }
 
   state.roofSolarAbsorptance = getAttribute(defaults, "roof_solar_abs");
   double absorptance = parseNumber(state.roofSolarAbsorptance);
-  if (!(absorptance > 0 && absorptance <= 100)) reportEvent(2019);
+  if (!(absorptance > 0 && absorptance <= 100)) reportEvent(Event::roofAbsorptanceOutOfRange);
   return false;
 }
 
 std::string partNameExtension(std::string_view key) {
   std::string ext = lookupExtension(key);
   if (ext.empty()) {
-    reportEvent(2016, {std::string(key)});
+    reportEvent(Event::extensionMissing, {std::string(key)});
     return std::string(key);
   }
   return ext;
@@ -80,12 +80,12 @@ std::string partNameExtension(std::string_view key) {
 std::string extendPartName(std::string_view base, std::string_view first, std::string_view second) {
   std::string firstExt = lookupExtension(first);
   if (firstExt.empty()) {
-    reportEvent(2016, {std::string(first)});
+    reportEvent(Event::extensionMissing, {std::string(first)});
     firstExt = first;
   }
   std::string secondExt = lookupExtension(second);
   if (secondExt.empty()) {
-    reportEvent(2017, {std::string(second)});
+    reportEvent(Event::pairExtensionMissing, {std::string(second)});
     secondExt = second;
   }
   std::string name;

@@ -55,7 +55,7 @@ bool averageResults() {
     CXmlDoc doc;
     doc.load(path);
     if (!doc.hasDocument()) {
-      reportEvent(1026, {path});
+      reportEvent(Event::resultFileUnreadable, {path});
       return true;
     }
     files.push_back(std::move(doc));
@@ -84,7 +84,7 @@ bool averageResults() {
 
   // Refused like a failed save when it names one of the run's input files.
   if (!saveOutput(files.front(), state.averagedResultPath)) {
-    reportEvent(1016, {state.averagedResultPath});
+    reportEvent(Event::outputNotSaved, {state.averagedResultPath});
     return true;
   }
   return false;

@@ -23,7 +23,7 @@ bool runSimulationCore() {
   const RunState& state = runState();
   platform::Library library = platform::loadLibrary(state.corePath);
   if (!library) {
-    reportEvent(1022, {state.corePath});
+    reportEvent(Event::coreNotLoaded, {state.corePath});
     return true;
   }
   auto create = symbol<CreateFn>(library, "QOR_create");
@@ -31,27 +31,27 @@ bool runSimulationCore() {
   if (!create || !destroy) {
     // Without its two lifecycle entry points the library is no core.
     platform::unloadLibrary(library);
-    reportEvent(1022, {state.corePath});
+    reportEvent(Event::coreNotLoaded, {state.corePath});
     return true;
   }
 
   bool failed = false;
   void* handle = nullptr;
   if (create(&handle) != 0) {
-    reportEvent(1019, {state.corePath});
+    reportEvent(Event::coreInstanceFailed, {state.corePath});
     failed = true;
   } else {
     if (auto run = symbol<RunFn>(library, "QOR_run"); !run) {
-      reportEvent(1020, {state.corePath});
+      reportEvent(Event::coreRunFailed, {state.corePath});
       failed = true;
     } else {
       for (const std::string& dataFile : state.dataFiles) {
         int result = run(handle, dataFile.c_str());
         if (result == 1) {
-          reportEvent(1020, {dataFile});
+          reportEvent(Event::coreRunFailed, {dataFile});
           failed = true;
         } else if (result != 0) {
-          reportEvent(1021, {dataFile});
+          reportEvent(Event::coreUnexpectedResult, {dataFile});
           failed = true;
         }
       }

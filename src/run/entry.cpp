@@ -47,7 +47,7 @@ int runJob(const char* jobPath) {
     // A run that stopped half-way is a failed run.
     status = QORBB_FAILED;
     try {
-      reportEvent(2);
+      reportEvent(Event::exceptionInPhase);
     } catch (...) {
     }
   }

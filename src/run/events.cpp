@@ -1,5 +1,7 @@
 #include "run/events.h"
 
+#include <cassert>
+
 #include "xml/log_writer.h"
 #include "xml/number.h"
 
@@ -19,6 +21,12 @@ std::string eventKey(const LogEvent& event) {
   return key;
 }
 
+LogEvent logEvent(Event event, std::vector<std::string> args) {
+  assert(args.size() == static_cast<std::size_t>(eventArgumentCount(event)) &&
+         "an event reported with another number of arguments than its catalogue row");
+  return LogEvent{eventCode(event), std::move(args)};
+}
+
 }  // namespace
 
 EventLog& eventLog() {
@@ -26,16 +34,16 @@ EventLog& eventLog() {
   return log;
 }
 
-void reportEvent(int code, std::vector<std::string> args) {
+void reportEvent(Event reported, std::vector<std::string> args) {
   EventLog& log = eventLog();
-  LogEvent event{code, std::move(args)};
+  LogEvent event = logEvent(reported, std::move(args));
   log.index.insert(eventKey(event));
   log.events.push_back(std::move(event));
 }
 
-void reportEventOnce(int code, std::vector<std::string> args) {
+void reportEventOnce(Event reported, std::vector<std::string> args) {
   EventLog& log = eventLog();
-  LogEvent event{code, std::move(args)};
+  LogEvent event = logEvent(reported, std::move(args));
   std::string key = eventKey(event);
   if (log.index.contains(key)) return;
   log.index.insert(std::move(key));

@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "run/event_catalogue.h"
+
 namespace qorbb {
 
 struct LogEvent {
@@ -29,11 +31,12 @@ struct EventLog {
 
 EventLog& eventLog();
 
-// Appends the event, every time.
-void reportEvent(int code, std::vector<std::string> args = {});
+// Appends the event, every time. args holds as many texts as the event's
+// row of the catalogue says.
+void reportEvent(Event event, std::vector<std::string> args = {});
 // Appends the event unless an equal one (same code, same arguments, compared
 // byte for byte) is already in the log.
-void reportEventOnce(int code, std::vector<std::string> args = {});
+void reportEventOnce(Event event, std::vector<std::string> args = {});
 
 // Writes the whole log as XML to path. True on failure (no writer, or any
 // writer call failed); a failure midway leaves as much as could be written.

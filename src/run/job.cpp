@@ -14,45 +14,45 @@ bool readJobFile(const std::string& path) {
   CXmlDoc job;
   job.load(path);
   if (!job.hasDocument()) {
-    reportEvent(1000, {path});
+    reportEvent(Event::jobFileUnreadable, {path});
     return true;
   }
   rememberInputFile(path);
   bool failed = false;
   Element root = job.rootElement("butdata");
-  if (getAttribute(findChild(root, "version"), "value") != "2") reportEvent(2009, {"2"});
+  if (getAttribute(findChild(root, "version"), "value") != "2") reportEvent(Event::jobVersionDiffers, {"2"});
   state.rotateBuilding = getAttribute(findChild(root, "rotate_building"), "value") == "true";
   state.callCore = getAttribute(findChild(root, "call_qorcore"), "value") == "true";
   state.climateZone = getAttribute(findChild(root, "climatezone"), "value");
   if (state.climateZone.empty()) {
-    reportEvent(1011);
+    reportEvent(Event::jobNamesNoClimateZone);
     failed = true;
   }
 
   std::string zonePath;
   if (Element input = findChild(root, "input"); !input) {
-    reportEvent(1002);
+    reportEvent(Event::jobWithoutInput);
     failed = true;
   } else {
     zonePath = getAttribute(input, "zutfile");
     if (zonePath.empty()) {
-      reportEvent(1003);
+      reportEvent(Event::jobNamesNoZoneFile);
       failed = true;
     }
     state.corePath = getAttribute(input, "corepath");
     if (state.callCore && state.corePath.empty()) {
-      reportEvent(1018);
+      reportEvent(Event::coreNotNamed);
       failed = true;
     }
     state.settingsPath = getAttribute(input, "settings");
     if (state.settingsPath.empty()) {
-      reportEvent(1001);
+      reportEvent(Event::jobNamesNoSettings);
       failed = true;
     }
   }
 
   if (Element results = findChild(root, "results"); !results) {
-    reportEvent(1004);
+    reportEvent(Event::jobWithoutResults);
     failed = true;
   } else {
     state.logPath = getAttribute(results, "log");
@@ -64,11 +64,11 @@ bool readJobFile(const std::string& path) {
     }
     state.singleSuffix = getAttribute(results, "ext");
     if (state.logPath.empty()) {
-      reportEvent(1005);
+      reportEvent(Event::jobNamesNoLog);
       failed = true;
     }
     if ((state.rotateBuilding && rotatedMissing) || state.singleSuffix.empty()) {
-      reportEvent(1006);
+      reportEvent(Event::variantSuffixEmpty);
       failed = true;
     }
   }

@@ -435,7 +435,7 @@ bool collectAttributes(Element element, std::map<std::string, std::string>& attr
 bool applyVariantSuffix(Element element, std::string_view attribute, const std::string& suffix) {
   std::string value = getAttribute(element, attribute);
   if (value.empty()) {
-    reportEvent(1064, {elementName(element), std::string(attribute)});
+    reportEvent(Event::variantPathEmpty, {elementName(element), std::string(attribute)});
     return true;
   }
   setAttribute(element, attribute, variantFileName(value, suffix));

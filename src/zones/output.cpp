@@ -81,7 +81,7 @@ bool writeZoneFiles() {
     if (saveOutput(copy, target)) {
       state.dataFiles.push_back(target);
     } else {
-      reportEvent(1016, {target});
+      reportEvent(Event::outputNotSaved, {target});
       failed = true;
     }
   }

@@ -16,23 +16,23 @@ bool readZoneFile(const std::string& path) {
   ZUTData& zones = state.zones;
   zones.load(path);
   if (!zones.hasDocument()) {
-    reportEvent(1007, {path});
+    reportEvent(Event::zoneFileUnreadable, {path});
     return true;
   }
   rememberInputFile(path);
   Element root = zones.rootElement("zutdata");
-  if (getAttribute(findChild(root, "version"), "value") != "5") reportEvent(2011, {"5"});
+  if (getAttribute(findChild(root, "version"), "value") != "5") reportEvent(Event::zoneVersionDiffers, {"5"});
 
   bool failed = false;
   Element block = findChild(findChild(root, "thermal_blocks"), "thermal_block");
   if (!block) {
-    reportEvent(1009);
+    reportEvent(Event::zoneFileWithoutBlock);
     failed = true;
   }
   for (; block; block = findNextSibling(block, "thermal_block")) {
     std::string input = getAttribute(block, "input");
     if (input.empty()) {
-      reportEvent(1010);
+      reportEvent(Event::blockWithoutGeometry);
       failed = true;
       continue;
     }

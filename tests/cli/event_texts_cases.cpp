@@ -1,11 +1,5 @@
-// The event-text table against the library's sources, and events in words.
+// The event catalogue as the command line reads it, and events in words.
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <set>
-#include <sstream>
 
 #include "event_texts.h"
 #include "job_runner.h"
@@ -13,67 +7,28 @@
 namespace qorbb::cli {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct ReportedCodes {
-  std::set<int> codes;
-  std::vector<std::string> nonLiteral;  // calls whose code is not a number literal
-};
-
-ReportedCodes scanLibrarySources() {
-  ReportedCodes found;
-  const std::regex call(R"(reportEvent(?:Once)?\(\s*([^,)\s]*))");
-  for (const auto& entry : fs::recursive_directory_iterator(QORBB_LIBRARY_SOURCES)) {
-    if (entry.path().extension() != ".cpp") continue;
-    std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string source = text.str();
-    for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it) {
-      std::string code = (*it)[1];
-      if (!code.empty() && std::all_of(code.begin(), code.end(), ::isdigit)) {
-        found.codes.insert(std::stoi(code));
-      } else if (code != "int") {  // the definitions of the reporting functions
-        found.nonLiteral.push_back(entry.path().filename().string() + ": " + it->str());
-      }
-    }
+// That every row has a text showing exactly its arguments, in code order,
+// is checked where the catalogue is compiled; here, finding the rows.
+TEST(EventTexts, RowsAreFoundByCodeAndByShape) {
+  for (const EventInfo& row : eventCatalogue()) {
+    SCOPED_TRACE(row.code);
+    EXPECT_EQ(&eventInfo(row.event), &row);
+    EXPECT_EQ(eventCode(row.event), row.code);
+    EXPECT_EQ(findEvent(row.code, static_cast<size_t>(row.argumentCount)), &row);
+    EXPECT_EQ(findEvent(row.code)->code, row.code);
   }
-  return found;
-}
-
-TEST(EventTexts, EveryCodeTheLibraryReportsHasTextAndNoOther) {
-  ReportedCodes reported = scanLibrarySources();
-  ASSERT_GT(reported.codes.size(), 40u) << "the scan found no reporting calls";
-  EXPECT_TRUE(reported.nonLiteral.empty())
-      << "a reporting call whose code the scan cannot read: " << reported.nonLiteral.front();
-
-  std::set<int> inTable;
-  for (const EventText& entry : eventTexts()) inTable.insert(entry.code);
-  for (int code : reported.codes) EXPECT_TRUE(inTable.count(code)) << "no text for " << code;
-  for (int code : inTable) EXPECT_TRUE(reported.codes.count(code)) << "never reported: " << code;
-}
-
-TEST(EventTexts, EntriesAreOrderedAndComplete) {
-  int previous = -1;
-  for (const EventText& entry : eventTexts()) {
-    SCOPED_TRACE(entry.code);
-    EXPECT_LT(previous, entry.code) << "table not in ascending order or a code twice";
-    previous = entry.code;
-    EXPECT_EQ(findEventText(entry.code), &entry);
-    Severity expected = entry.code < 1000   ? Severity::exception
-                        : entry.code < 2000 ? Severity::error
-                                            : Severity::warning;
-    EXPECT_EQ(entry.severity, expected);
-    EXPECT_FALSE(entry.text.empty());
-    EXPECT_FALSE(entry.step.empty());
-    EXPECT_FALSE(entry.meaning.empty());
-    // An event without arguments has no placeholder, and one with arguments
-    // shows at least the first.
-    bool hasPlaceholder = entry.text.find("{1}") != std::string_view::npos;
-    EXPECT_EQ(entry.arguments == "none", !hasPlaceholder) << entry.arguments;
-  }
-  EXPECT_EQ(findEventText(1012), nullptr);
-  EXPECT_EQ(findEventText(3000), nullptr);
+  EXPECT_EQ(eventCode(Event::partWithoutConstruction), 1065);
+  // The two shapes of 1064 share the code; an event of another shape, from
+  // a log written elsewhere, reads with the first.
+  EXPECT_EQ(findEvent(1064), &eventInfo(Event::variantPathEmpty));
+  EXPECT_EQ(findEvent(1064, 2), &eventInfo(Event::variantPathEmpty));
+  EXPECT_EQ(findEvent(1064, 3), &eventInfo(Event::orientationNotCompass));
+  EXPECT_EQ(findEvent(1064, 0), &eventInfo(Event::variantPathEmpty));
+  EXPECT_EQ(eventCode(Event::orientationNotCompass), 1064);
+  EXPECT_EQ(findEvent(1012), nullptr);
+  EXPECT_EQ(findEvent(3000), nullptr);
+  EXPECT_EQ(severityOf(2500), Severity::warning);
+  EXPECT_EQ(severityOf(1500), Severity::error);
 }
 
 TEST(EventTexts, DescribesEventsInWords) {

@@ -5,7 +5,6 @@ if(TARGET qorbb_cli)
     ${CMAKE_CURRENT_LIST_DIR}/command_line_cases.cpp)
   target_link_libraries(qorbb_cli_tests PRIVATE qorbb_cli_core qorbb_test_support GTest::gtest_main)
   target_compile_definitions(qorbb_cli_tests PRIVATE
-    QORBB_LIBRARY_SOURCES="${PROJECT_SOURCE_DIR}/src"
     QORBB_CLI="$<TARGET_FILE:qorbb_cli>")
   add_dependencies(qorbb_cli_tests qorbb_cli)
   gtest_discover_tests(qorbb_cli_tests DISCOVERY_TIMEOUT 60)

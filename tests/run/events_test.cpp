@@ -17,37 +17,39 @@ std::vector<LogEvent> events() { return eventLog().events; }
 
 TEST(Events, ReportAppendsEveryTimeReportOnceOnlyWhatIsNew) {
   resetRun();
-  reportEvent(1053, {"m.xml"});
-  reportEvent(1053, {"m.xml"});
-  reportEventOnce(1053, {"m.xml"});         // equal to an event already logged
-  reportEventOnce(1065, {"g.xml", "W1"});
-  reportEventOnce(1065, {"g.xml", "W1"});
-  reportEventOnce(1065, {"G.xml", "W1"});   // differs in letter case only
-  reportEventOnce(1065, {"h.xml", "W1"});   // another path
-  reportEventOnce(1066, {"g.xml", "W1"});   // another code
-  reportEventOnce(1065, {"g.xml"});         // fewer arguments
-  reportEventOnce(1065, {"g.xmlW1", ""});   // same characters, other split
-  reportEventOnce(1065, {"g.xml|1:W1"});    // looks like a joined key
-  reportEventOnce(1009);
-  reportEventOnce(1009);
+  reportEvent(Event::materialFileUnreadable, {"m.xml"});
+  reportEvent(Event::materialFileUnreadable, {"m.xml"});
+  reportEventOnce(Event::materialFileUnreadable, {"m.xml"});  // equal to an event already logged
+  reportEventOnce(Event::partWithoutConstruction, {"g.xml", "W1"});
+  reportEventOnce(Event::partWithoutConstruction, {"g.xml", "W1"});
+  reportEventOnce(Event::partWithoutConstruction, {"G.xml", "W1"});  // differs in letter case only
+  reportEventOnce(Event::partWithoutConstruction, {"h.xml", "W1"});  // another path
+  reportEventOnce(Event::partNotClassified, {"g.xml", "W1"});        // another code
+  reportEventOnce(Event::variantPathEmpty, {"g.xml", "W1"});
+  reportEventOnce(Event::orientationNotCompass, {"g.xml", "W1", ""});  // same code, one more
+  reportEventOnce(Event::partWithoutConstruction, {"g.xmlW1", ""});    // same characters, other split
+  reportEventOnce(Event::partWithoutConstruction, {"g.xml|2:W1", ""}); // looks like a joined key
+  reportEventOnce(Event::zoneFileWithoutBlock);
+  reportEventOnce(Event::zoneFileWithoutBlock);
   EXPECT_EQ(events(), (std::vector<LogEvent>{{1053, {"m.xml"}},
                                              {1053, {"m.xml"}},
                                              {1065, {"g.xml", "W1"}},
                                              {1065, {"G.xml", "W1"}},
                                              {1065, {"h.xml", "W1"}},
                                              {1066, {"g.xml", "W1"}},
-                                             {1065, {"g.xml"}},
+                                             {1064, {"g.xml", "W1"}},
+                                             {1064, {"g.xml", "W1", ""}},
                                              {1065, {"g.xmlW1", ""}},
-                                             {1065, {"g.xml|1:W1"}},
+                                             {1065, {"g.xml|2:W1", ""}},
                                              {1009, {}}}));
 }
 
 TEST(Events, ResetEmptiesTheLogAndWhatReportOnceRemembers) {
   resetRun();
-  reportEventOnce(2004, {"g.xml"});
+  reportEventOnce(Event::occupancyUnknown, {"g.xml"});
   resetRun();
   EXPECT_TRUE(events().empty());
-  reportEventOnce(2004, {"g.xml"});
+  reportEventOnce(Event::occupancyUnknown, {"g.xml"});
   EXPECT_EQ(events(), (std::vector<LogEvent>{{2004, {"g.xml"}}}));
 }
 
@@ -58,8 +60,8 @@ TEST(Events, LogFileHoldsEveryEventInOrder) {
   ASSERT_FALSE(writeLogFile(path));
   EXPECT_EQ(readFile(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<log>\n <qorbb version=\"4.6.17\"/>\n</log>\n");
 
-  reportEvent(2);
-  reportEvent(2015, {"walls_steel_framed", "3.5", "a<b>&\"c'"});
+  reportEvent(Event::exceptionInPhase);
+  reportEvent(Event::insulationNotNeeded, {"walls_steel_framed", "3.5", "a<b>&\"c'"});
   ASSERT_FALSE(writeLogFile(path));
   EXPECT_EQ(readFile(path),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
