@@ -25,3 +25,9 @@ if(TARGET qorbb_sample_core)
   list(APPEND qorbb_core_paths "QORBB_SAMPLE_CORE=\"$<TARGET_FILE:qorbb_sample_core>\"")
 endif()
 target_compile_definitions(qorbb_api_tests PRIVATE ${qorbb_core_paths})
+
+# Hosts that parse XML themselves or call from several threads; also the
+# program of the ThreadSanitizer build.
+add_executable(qorbb_host_tests ${CMAKE_CURRENT_LIST_DIR}/hosts.cpp)
+target_link_libraries(qorbb_host_tests PRIVATE qorbb::qorbb qorbb_test_support GTest::gtest_main)
+gtest_discover_tests(qorbb_host_tests DISCOVERY_TIMEOUT 60)

@@ -56,6 +56,14 @@ void copyFolder(const fs::path& source, const fs::path& target) {
   }
 }
 
+std::map<std::string, std::string> snapshotFolder(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = readFile(entry.path());
+  }
+  return files;
+}
+
 fs::path fixturePath(const std::string& name) { return fs::path(QORBB_FIXTURES_DIR) / name; }
 fs::path examplePath(const std::string& name) { return fs::path(QORBB_EXAMPLES_DIR) / name; }
 fs::path dataPath(const std::string& name) { return fs::path(QORBB_DATA_DIR) / name; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ std::string readFile(const fs::path& path);
 void writeFile(const fs::path& path, const std::string& text);
 // Copies every file of the folder (not recursive) into target.
 void copyFolder(const fs::path& source, const fs::path& target);
+// Every regular file of the folder (not recursive): file name and contents.
+std::map<std::string, std::string> snapshotFolder(const fs::path& dir);
 
 fs::path fixturePath(const std::string& name);
 fs::path examplePath(const std::string& name);
