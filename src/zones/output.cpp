@@ -29,18 +29,15 @@ bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix) {
 }
 
 void renameSemiheatedBorders(CXmlDoc& copy) {
-  const auto& classes = runState().zones.borderPartClass;
-  for (Element border = firstBorder(copy); border; border = findNextSibling(border, "border")) {
+  const std::vector<AshraeType>& classes = runState().zones.borderClasses;
+  std::size_t position = 0;
+  for (Element border = firstBorder(copy); border; border = findNextSibling(border, "border"), ++position) {
     if (getAttribute(border, "ashraeexisting") == "true") continue;
+    if (position >= classes.size() || classes[position] == ashrae::none) continue;
+    // The name under which the construction pass built the border's
+    // semiheated copy: the row's extension, then the occupancy's.
     std::string partName = getAttribute(border, "building_part_name");
-    auto found = classes.find(partName);
-    if (found == classes.end()) continue;
-    AshraeType cls = found->second;
-    // An opaque border construction is named as the semiheated copy of the
-    // steel-framed wall template.
-    std::string renamed = cls == ashrae::wall ? classPartName(ashrae::wall, "semiheated")
-                                              : extendPartName(partName, "semiheated", inputClassName(cls));
-    setAttribute(border, "building_part_name", renamed);
+    setAttribute(border, "building_part_name", extendPartName(partName, "semiheated", rowName(classes[position])));
   }
 }
 

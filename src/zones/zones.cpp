@@ -44,6 +44,7 @@ bool readZoneFile(const std::string& path) {
 
   Element borders = findChild(root, "thermal_block_connections");
   for (Element border = findChild(borders, "border"); border; border = findNextSibling(border, "border")) {
+    AshraeType& borderClass = zones.borderClasses.emplace_back(ashrae::none);
     if (getAttribute(border, "ashraeexisting") == "true") continue;
     auto a = zones.blockIndexByName.find(getAttribute(border, "block_a"));
     auto b = zones.blockIndexByName.find(getAttribute(border, "block_b"));
@@ -61,17 +62,30 @@ bool readZoneFile(const std::string& path) {
     ma.occupancies.insert("semiheated");
     mb.occupancies.insert("semiheated");
 
+    // Only a window construction of the first block's file has a semiheated
+    // copy built; an opaque partition, or a name that file lacks, keeps its
+    // proposed construction in both files. So does a border whose second
+    // block's file holds an opaque construction of that name, which would
+    // get no copy there.
     std::string partName = getAttribute(border, "building_part_name");
-    PartEntry& entryA = ma.parts[partName];
+    auto own = ma.parts.find(partName);
+    if (own == ma.parts.end() || !elementNameIs(own->second.element, "window")) continue;
+    auto other = mb.parts.find(partName);
+    if (other != mb.parts.end() && other->second.element && !elementNameIs(other->second.element, "window")) continue;
+    PartEntry& entryA = own->second;
     PartEntry& entryB = mb.parts[partName];
     entryA.occupancies.insert("semiheated");
     entryB.occupancies.insert("semiheated");
 
+    // A door keeps its door class; skylights and a missing or unknown class
+    // count as nonmetal-framed fenestration.
     AshraeType cls = inputClassCode(getAttribute(entryA.element, "ashraetype"));
-    if (!isVerticalFenestration(cls)) cls = ashrae::fenestrNonmetal;
+    if (cls != ashrae::doorSwinging && cls != ashrae::doorNonSwinging && !isVerticalFenestration(cls)) {
+      cls = ashrae::fenestrNonmetal;
+    }
     entryA.ashraeTypes.insert(cls);
     entryB.ashraeTypes.insert(cls);
-    zones.borderPartClass[partName] = cls;
+    borderClass = cls;
   }
   return false;
 }

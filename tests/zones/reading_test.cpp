@@ -28,8 +28,8 @@ struct BorderClass {
 };
 const BorderClass borderClasses[] = {
     {"p_entrance", "mfentrancedoor", 10}, {"p_curtain", "mfcurtainstorefront", 9}, {"p_other", "mfother", 11},
-    {"p_glass", "nonmetalframing", 8},    {"p_swing", "opaquedoorswing", 8},       {"p_sky", "skylcurbglass", 8},
-    {"p_none", nullptr, 8},               {"p_case", "MFother", 8},
+    {"p_glass", "nonmetalframing", 8},    {"p_swing", "opaquedoorswing", 6},       {"p_slide", "opaquedoornoswing", 7},
+    {"p_sky", "skylcurbglass", 8},        {"p_none", nullptr, 8},                  {"p_case", "MFother", 8},
 };
 
 std::string materialFile(bool first) {
@@ -116,7 +116,7 @@ TEST_F(ZoneReading, FailuresOfTheBlockStep) {
     EXPECT_EQ(events(), c.events);
     EXPECT_EQ(runState().geometries.size(), c.geometries);
     // The borders are never looked at.
-    EXPECT_TRUE(runState().zones.borderPartClass.empty());
+    EXPECT_TRUE(runState().zones.borderClasses.empty());
     for (const MUTData& m : runState().materialFiles) EXPECT_TRUE(m.parts.at("p_entrance").occupancies.empty());
   }
 }
@@ -130,21 +130,31 @@ TEST_F(ZoneReading, VersionOtherThanFiveIsAWarning) {
 
 TEST_F(ZoneReading, BordersNextToSemiheatedBlocksMarkTheirConstructions) {
   std::string borders = border("office", "res", "w");  // no semiheated side: nothing changes
-  for (const BorderClass& b : borderClasses) borders += border("res", "semi", b.part);
-  borders += border("semi", "res", "p_b_only");   // the first block decides the class
-  borders += border("res", "semi", "p_missing");  // in neither material file
+  std::vector<AshraeType> expected = {0};
+  for (const BorderClass& b : borderClasses) {
+    borders += border("res", "semi", b.part);
+    expected.push_back(b.expected);
+  }
+  // The first block's file decides: a window construction there is marked
+  // (and entered without element in the other file), but not one that only
+  // the second block's file has, not a name in neither file, not an opaque
+  // partition.
+  borders += border("semi", "res", "p_b_only");
+  borders += border("res", "semi", "p_b_only");
+  borders += border("res", "semi", "p_missing");
+  borders += border("res", "semi", "w");
   borders += border("res", "nowhere", "p_none", "ashraeexisting=\"true\"");
+  expected.insert(expected.end(), {11, 0, 0, 0, 0});
   ASSERT_FALSE(read(zoneFile(threeBlocks, borders)));
   EXPECT_TRUE(events().empty());
+  EXPECT_EQ(runState().zones.borderClasses, expected);
 
   const MUTData& ma = material(0);
   const MUTData& mb = material(1);
   ASSERT_EQ(ma.path(), "ma.xml");
   ASSERT_EQ(mb.path(), "mb.xml");
-  const auto& classes = runState().zones.borderPartClass;
   for (const BorderClass& b : borderClasses) {
     SCOPED_TRACE(b.part);
-    EXPECT_EQ(classes.at(b.part), b.expected);
     for (const MUTData* m : {&ma, &mb}) {
       const PartEntry& entry = m->parts.at(b.part);
       EXPECT_EQ(entry.ashraeTypes, (std::set<AshraeType>{b.expected}));
@@ -152,23 +162,22 @@ TEST_F(ZoneReading, BordersNextToSemiheatedBlocksMarkTheirConstructions) {
       EXPECT_NE(entry.element, nullptr);
     }
   }
-  EXPECT_EQ(classes.at("p_b_only"), 11);
-  EXPECT_EQ(ma.parts.at("p_b_only").element, nullptr);  // created for the mark
+  EXPECT_EQ(ma.parts.at("p_b_only").element, nullptr);
   EXPECT_EQ(ma.parts.at("p_b_only").ashraeTypes, (std::set<AshraeType>{11}));
-  EXPECT_EQ(classes.at("p_missing"), 8);
-  EXPECT_EQ(ma.parts.at("p_missing").element, nullptr);
-  EXPECT_EQ(mb.parts.at("p_missing").element, nullptr);
-  EXPECT_EQ(mb.parts.at("p_missing").occupancies, (std::set<std::string>{"semiheated"}));
-  EXPECT_EQ(classes.count("w"), 0u);
+  EXPECT_EQ(mb.parts.at("p_b_only").ashraeTypes, (std::set<AshraeType>{11}));
+  EXPECT_EQ(ma.parts.count("p_missing"), 0u);
+  EXPECT_EQ(mb.parts.count("p_missing"), 0u);
   EXPECT_EQ(ma.parts.at("w").ashraeTypes, (std::set<AshraeType>{2}));
   EXPECT_EQ(ma.parts.at("w").occupancies, (std::set<std::string>{"nonresidential", "residential"}));
+  // Every border next to the semiheated block still makes its files serve
+  // that occupancy.
   EXPECT_EQ(ma.occupancies, (std::set<std::string>{"nonresidential", "residential", "semiheated"}));
   EXPECT_EQ(mb.occupancies, (std::set<std::string>{"semiheated"}));
 }
 
 TEST_F(ZoneReading, BorderBetweenBlocksWithoutSemiheatedSideChangesNothing) {
   ASSERT_FALSE(read(zoneFile(threeBlocks, border("office", "res", "p_entrance"))));
-  EXPECT_TRUE(runState().zones.borderPartClass.empty());
+  EXPECT_EQ(runState().zones.borderClasses, (std::vector<AshraeType>{0}));
   EXPECT_TRUE(material(0).parts.at("p_entrance").ashraeTypes.empty());
   EXPECT_EQ(material(0).occupancies, (std::set<std::string>{"nonresidential", "residential"}));
 }
@@ -178,8 +187,8 @@ TEST_F(ZoneReading, BorderNamingAnUnknownBlockStopsTheReading) {
                         border("semi", "res", "p_other");
   EXPECT_TRUE(read(zoneFile(threeBlocks, borders)));
   EXPECT_TRUE(events().empty());
-  const auto& classes = runState().zones.borderPartClass;
-  EXPECT_EQ(classes, (std::map<std::string, AshraeType>{{"p_entrance", 10}}));  // marks before it stay
+  // Marks before it stay; the failing border and those after it get none.
+  EXPECT_EQ(runState().zones.borderClasses, (std::vector<AshraeType>{10, 0}));
   EXPECT_TRUE(material(1).parts.at("p_curtain").occupancies.empty());
 }
 
@@ -190,7 +199,7 @@ TEST_F(ZoneReading, LaterBlockOfTheSameNameIsTheOneBordersReach) {
   EXPECT_EQ(runState().geometries.size(), 3u);
   EXPECT_EQ(runState().zones.blockIndexByName, (std::map<std::string, int>{{"", 2}, {"b", 1}}));
   // The later "b" is semiheated, so the border is marked.
-  EXPECT_EQ(runState().zones.borderPartClass.at("p_entrance"), 10);
+  EXPECT_EQ(runState().zones.borderClasses, (std::vector<AshraeType>{10}));
 }
 
 TEST_F(ZoneReading, BlocksSharingOneMaterialFileMarkItOnce) {
