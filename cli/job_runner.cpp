@@ -14,8 +14,8 @@
 #include <libxml/xmlerror.h>
 
 #include "event_texts.h"
-#include "job_file.h"
 #include "qorbb/qorbb.h"
+#include "run/job.h"
 
 namespace qorbb::cli {
 namespace {
@@ -24,9 +24,9 @@ std::string plural(size_t n, std::string_view word) {
   return fmt::format("{} {}{}", n, word, n == 1 ? "" : "s");
 }
 
-std::string wordLog(const std::string& jobPath, int result, const LogFile& log) {
+std::string wordLog(const std::string& jobPath, int result, const EventLogFile& log) {
   size_t exceptions = 0, errors = 0, warnings = 0;
-  for (const LoggedEvent& e : log.events) {
+  for (const LogEvent& e : log.events) {
     switch (severityOf(e.code)) {
       case Severity::exception: ++exceptions; break;
       case Severity::error: ++errors; break;
@@ -38,7 +38,7 @@ std::string wordLog(const std::string& jobPath, int result, const LogFile& log) 
                                  plural(errors, "error"), plural(warnings, "warning"));
   if (exceptions > 0) text += fmt::format(", {}", plural(exceptions, "exception"));
   text += '\n';
-  for (const LoggedEvent& e : errorsFirst(log.events)) text += describeEvent(e.code, e.data) + '\n';
+  for (const LogEvent& e : errorsFirst(log.events)) text += describeEvent(e.code, e.args) + '\n';
   return text;
 }
 
@@ -115,8 +115,8 @@ JobOutcome finishChild(Child& child, const std::string& jobPath) {
 
 }  // namespace
 
-std::vector<LoggedEvent> errorsFirst(std::vector<LoggedEvent> events) {
-  std::stable_partition(events.begin(), events.end(), [](const LoggedEvent& e) {
+std::vector<LogEvent> errorsFirst(std::vector<LogEvent> events) {
+  std::stable_partition(events.begin(), events.end(), [](const LogEvent& e) {
     return severityOf(e.code) != Severity::warning;
   });
   return events;
@@ -130,16 +130,16 @@ JobOutcome runJob(const std::string& jobPath) {
   outcome.result = QORBB_run(jobPath.c_str());
   if (outcome.result == QORBB_NO_LOG) {
     // The library had no log to write to; say what can be known from here.
-    JobFile job = readJobFile(jobPath);
-    std::string why = !job.readable        ? fmt::format("job file {} is missing or not well-formed XML", jobPath)
+    JobFile job = readJob(jobPath);
+    std::string why = !job.read        ? fmt::format("job file {} is missing or not well-formed XML", jobPath)
                       : job.logPath.empty() ? std::string("the job file names no log file")
                                             : fmt::format("log file {} cannot be written", job.logPath);
     outcome.text = fmt::format("{}: no log written (result 2): {}\n", jobPath, why);
     return outcome;
   }
-  JobFile job = readJobFile(jobPath);
-  LogFile log = readLogFile(job.logPath);
-  if (!log.ok) {
+  JobFile job = readJob(jobPath);
+  EventLogFile log = readEventLogFile(job.logPath);
+  if (!log.read) {
     outcome.text = fmt::format("{}: {} (result {}), but {}\n", jobPath,
                                outcome.result == QORBB_OK ? "done" : "failed", outcome.result,
                                log.problem);

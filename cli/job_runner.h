@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "log_file.h"
+#include "xml/log_reader.h"
 
 namespace qorbb::cli {
 
@@ -15,7 +15,7 @@ struct JobOutcome {
 };
 
 // Errors and exceptions first, then warnings, each group in the order logged.
-std::vector<LoggedEvent> errorsFirst(std::vector<LoggedEvent> events);
+std::vector<LogEvent> errorsFirst(std::vector<LogEvent> events);
 
 // Runs one job in this process, reads the log it names and words it.
 JobOutcome runJob(const std::string& jobPath);

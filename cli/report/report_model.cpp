@@ -1,5 +1,7 @@
 #include "report_model.h"
 
+#include "xml/log_reader.h"
+
 #include <fmt/format.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -513,24 +515,6 @@ void checkConstructions(BaselineReport& report, const Settings& s, const Materia
   }
 }
 
-std::vector<LoggedEvent> readEvents(const fs::path& path, bool& found) {
-  std::vector<LoggedEvent> events;
-  Doc doc = loadDoc(path);
-  const xmlNode* root = rootNamed(doc, "log");
-  found = root != nullptr;
-  forEachElement(root, [&](const xmlNode* e) {
-    if (!isElement(e, "evn")) return;
-    LoggedEvent event{static_cast<int>(number(attr(e, "id"))), {}};
-    for (int i = 1;; ++i) {
-      std::string key = fmt::format("data{}", i);
-      if (!xmlHasProp(e, reinterpret_cast<const xmlChar*>(key.c_str()))) break;
-      event.args.push_back(attr(e, key.c_str()));
-    }
-    events.push_back(std::move(event));
-  });
-  return events;
-}
-
 }  // namespace
 
 const char* sectorName(int sector) {
@@ -609,7 +593,11 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
     checkConstructions(report, *settings, materials.at(baselinePath), materials.at(proposedPath));
 
   report.logPath = job->logFile;
-  if (!job->logFile.empty()) report.events = readEvents(resolve(folder, job->logFile), report.logFound);
+  if (!job->logFile.empty()) {
+    EventLogFile log = readEventLogFile(resolve(folder, job->logFile).string());
+    report.logFound = log.read;
+    report.events = std::move(log.events);
+  }
   return report;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "run/events.h"
+
 namespace qorbb::report {
 
 inline constexpr int sectorCount = 8;
@@ -70,11 +72,6 @@ struct WindowCheck {
   bool matches = false;       // the baseline carries the table's U-factor and SHGC
 };
 
-struct LoggedEvent {
-  int code = 0;
-  std::vector<std::string> args;
-};
-
 struct BaselineReport {
   std::string jobPath;
   std::string climateZone;
@@ -88,7 +85,7 @@ struct BaselineReport {
   std::vector<WindowCheck> windows;
   std::string logPath;
   bool logFound = false;
-  std::vector<LoggedEvent> events;
+  std::vector<LogEvent> events;
 };
 
 // Reads the job at jobPath and everything it names, proposed and baseline.

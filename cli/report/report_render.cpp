@@ -205,7 +205,7 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText) {
                                  {"ok", w.matches},
                                  {"note", windowNote(w)}});
   mstch::array events;
-  for (const LoggedEvent& e : r.events)
+  for (const LogEvent& e : r.events)
     events.push_back(mstch::map{{"code", std::to_string(e.code)}, {"text", eventText(e)}});
 
   return mstch::map{
@@ -245,7 +245,7 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText) {
 
 }  // namespace
 
-std::string plainEventText(const LoggedEvent& event) {
+std::string plainEventText(const LogEvent& event) {
   std::string text = fmt::format("event {}", event.code);
   for (size_t i = 0; i < event.args.size(); ++i) text += (i == 0 ? ": " : ", ") + event.args[i];
   return text;
@@ -296,7 +296,7 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
     fmt::print(out, "\nEvents: none\n");
   else {
     fmt::print(out, "\nEvents ({}):\n", r.events.size());
-    for (const LoggedEvent& e : r.events) fmt::print(out, "  {:>4}  {}\n", e.code, eventText(e));
+    for (const LogEvent& e : r.events) fmt::print(out, "  {:>4}  {}\n", e.code, eventText(e));
   }
 }
 

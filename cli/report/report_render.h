@@ -11,10 +11,10 @@
 namespace qorbb::report {
 
 // Turns a logged event into a sentence for people.
-using EventText = std::function<std::string(const LoggedEvent&)>;
+using EventText = std::function<std::string(const LogEvent&)>;
 
 // "event CODE: arg, arg" when nothing better is known about the code.
-std::string plainEventText(const LoggedEvent& event);
+std::string plainEventText(const LogEvent& event);
 
 void writeTextSummary(std::ostream& out, const BaselineReport& report, const EventText& eventText);
 

@@ -37,7 +37,7 @@ void addReportCommand(CLI::App& app, Dispatch& dispatch) {
         fmt::print(stderr, "qorbb report: {} is not a folder\n", options->folder);
         return kUsageError;
       }
-      return report::runReportCommand(*options, std::cout, std::cerr, [](const report::LoggedEvent& e) {
+      return report::runReportCommand(*options, std::cout, std::cerr, [](const LogEvent& e) {
         return describeEvent(e.code, e.args);
       });
     };

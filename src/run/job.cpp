@@ -1,5 +1,7 @@
 // The job file: paths, switches, the climate zone and the variant suffixes of
 // a run; then the settings and the whole proposed model.
+#include "run/job.h"
+
 #include "rules/settings.h"
 #include "run/events.h"
 #include "run/output_guard.h"
@@ -9,60 +11,80 @@
 
 namespace qorbb {
 
+JobFile readJob(const std::string& path) {
+  JobFile job;
+  CXmlDoc doc;
+  doc.load(path);
+  if (!doc.hasDocument()) return job;
+  job.read = true;
+  Element root = doc.rootElement("butdata");
+  job.version = getAttribute(findChild(root, "version"), "value");
+  job.rotateBuilding = getAttribute(findChild(root, "rotate_building"), "value") == "true";
+  job.callCore = getAttribute(findChild(root, "call_qorcore"), "value") == "true";
+  job.climateZone = getAttribute(findChild(root, "climatezone"), "value");
+  if (Element input = findChild(root, "input")) {
+    job.hasInput = true;
+    job.zonePath = getAttribute(input, "zutfile");
+    job.corePath = getAttribute(input, "corepath");
+    job.settingsPath = getAttribute(input, "settings");
+  }
+  if (Element results = findChild(root, "results")) {
+    job.hasResults = true;
+    job.logPath = getAttribute(results, "log");
+    static const char* const rotated[] = {"ext000", "ext090", "ext180", "ext270"};
+    for (int i = 0; i < 4; ++i) job.rotatedSuffixes[i] = getAttribute(results, rotated[i]);
+    job.singleSuffix = getAttribute(results, "ext");
+  }
+  return job;
+}
+
 bool readJobFile(const std::string& path) {
   RunState& state = runState();
-  CXmlDoc job;
-  job.load(path);
-  if (!job.hasDocument()) {
+  JobFile job = readJob(path);
+  if (!job.read) {
     reportEvent(Event::jobFileUnreadable, {path});
     return true;
   }
   rememberInputFile(path);
   bool failed = false;
-  Element root = job.rootElement("butdata");
-  if (getAttribute(findChild(root, "version"), "value") != "2") reportEvent(Event::jobVersionDiffers, {"2"});
-  state.rotateBuilding = getAttribute(findChild(root, "rotate_building"), "value") == "true";
-  state.callCore = getAttribute(findChild(root, "call_qorcore"), "value") == "true";
-  state.climateZone = getAttribute(findChild(root, "climatezone"), "value");
+  if (job.version != "2") reportEvent(Event::jobVersionDiffers, {"2"});
+  state.rotateBuilding = job.rotateBuilding;
+  state.callCore = job.callCore;
+  state.climateZone = job.climateZone;
   if (state.climateZone.empty()) {
     reportEvent(Event::jobNamesNoClimateZone);
     failed = true;
   }
 
-  std::string zonePath;
-  if (Element input = findChild(root, "input"); !input) {
+  if (!job.hasInput) {
     reportEvent(Event::jobWithoutInput);
     failed = true;
   } else {
-    zonePath = getAttribute(input, "zutfile");
-    if (zonePath.empty()) {
+    if (job.zonePath.empty()) {
       reportEvent(Event::jobNamesNoZoneFile);
       failed = true;
     }
-    state.corePath = getAttribute(input, "corepath");
+    state.corePath = job.corePath;
     if (state.callCore && state.corePath.empty()) {
       reportEvent(Event::coreNotNamed);
       failed = true;
     }
-    state.settingsPath = getAttribute(input, "settings");
+    state.settingsPath = job.settingsPath;
     if (state.settingsPath.empty()) {
       reportEvent(Event::jobNamesNoSettings);
       failed = true;
     }
   }
 
-  if (Element results = findChild(root, "results"); !results) {
+  if (!job.hasResults) {
     reportEvent(Event::jobWithoutResults);
     failed = true;
   } else {
-    state.logPath = getAttribute(results, "log");
-    static const char* const rotated[] = {"ext000", "ext090", "ext180", "ext270"};
+    state.logPath = job.logPath;
+    state.rotatedSuffixes = job.rotatedSuffixes;
     bool rotatedMissing = false;
-    for (int i = 0; i < 4; ++i) {
-      state.rotatedSuffixes[i] = getAttribute(results, rotated[i]);
-      rotatedMissing = rotatedMissing || state.rotatedSuffixes[i].empty();
-    }
-    state.singleSuffix = getAttribute(results, "ext");
+    for (const std::string& suffix : job.rotatedSuffixes) rotatedMissing = rotatedMissing || suffix.empty();
+    state.singleSuffix = job.singleSuffix;
     if (state.logPath.empty()) {
       reportEvent(Event::jobNamesNoLog);
       failed = true;
@@ -76,7 +98,7 @@ bool readJobFile(const std::string& path) {
   if (readSettings()) failed = true;
 
   if (!failed) {
-    if (readZoneFile(zonePath)) {
+    if (readZoneFile(job.zonePath)) {
       failed = true;
     } else {
       AreaSummary& areas = state.areas;

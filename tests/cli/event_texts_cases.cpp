@@ -65,10 +65,10 @@ TEST(EventTexts, DescribesEventsInWords) {
 }
 
 TEST(EventTexts, ErrorsComeBeforeWarningsInLogOrder) {
-  std::vector<LoggedEvent> logged = {
+  std::vector<LogEvent> logged = {
       {2009, {"2"}}, {1007, {"z.xml"}}, {2013, {"m.xml", "5"}}, {2, {}}, {1065, {"g.xml", "W"}}};
   std::vector<int> codes;
-  for (const LoggedEvent& e : errorsFirst(logged)) codes.push_back(e.code);
+  for (const LogEvent& e : errorsFirst(logged)) codes.push_back(e.code);
   EXPECT_EQ(codes, (std::vector<int>{1007, 2, 1065, 2009, 2013}));
 }
 

@@ -73,10 +73,10 @@ class ConstructionRun : public ::testing::Test {
     ScopedCwd cwd(dir.path());
     return runJob("job.xml");
   }
-  std::vector<LoggedEvent> events(int code) {
-    std::vector<LoggedEvent> found;
-    for (const LoggedEvent& e : readLog(dir / "log.xml")) {
-      if (e.id == code) found.push_back(e);
+  std::vector<LogEvent> events(int code) {
+    std::vector<LogEvent> found;
+    for (const LogEvent& e : readLog(dir / "log.xml")) {
+      if (e.code == code) found.push_back(e);
     }
     return found;
   }
@@ -159,7 +159,7 @@ TEST_F(ConstructionRun, TemplateWithoutInsulationLayerStopsTheRunBeforeAnyFile) 
   std::set<std::string> expectedFiles = inputs;
   expectedFiles.insert("log.xml");
   EXPECT_EQ(filesIn(dir.path()), expectedFiles);
-  EXPECT_EQ(events(1063), (std::vector<LoggedEvent>{{1063, {"walls_below_grade"}}, {1063, {"walls_below_grade"}}}));
+  EXPECT_EQ(events(1063), (std::vector<LogEvent>{{1063, {"walls_below_grade"}}, {1063, {"walls_below_grade"}}}));
 }
 
 TEST_F(ConstructionRun, UnusableRequirementsNeverWriteInfinityOrNan) {

@@ -198,7 +198,7 @@ TEST(Report, OpaqueCheckFlagsWhatTheTableDoesNotGive) {
           << name;
     }
     std::vector<int> codes;
-    for (const report::LoggedEvent& e : r.events) codes.push_back(e.code);
+    for (const LogEvent& e : r.events) codes.push_back(e.code);
     EXPECT_EQ(codes, c.events);
   }
 }

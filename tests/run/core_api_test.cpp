@@ -56,7 +56,7 @@ class Workspace {
   }
 
   std::string result(const std::string& suffix) const { return stem_ + suffix + ".xml"; }
-  std::vector<LoggedEvent> events() const { return readLog(dir_ / "log.xml"); }
+  std::vector<LogEvent> events() const { return readLog(dir_ / "log.xml"); }
   // The calls that a stand-in core recorded, one per line.
   std::string trace() const { return fs::exists(dir_ / "core_trace.txt") ? readFile(dir_ / "core_trace.txt") : ""; }
   const TempDir& dir() const { return dir_; }
@@ -113,7 +113,7 @@ TEST(CoreRun, RotatedVariantsAreAveragedIntoOneResultFile) {
     SCOPED_TRACE(model.folder);
     Workspace run(model);
     ASSERT_EQ(run.run(QORBB_SAMPLE_CORE), QORBB_OK);
-    EXPECT_EQ(run.events(), std::vector<LoggedEvent>{});
+    EXPECT_EQ(run.events(), std::vector<LogEvent>{});
 
     std::vector<std::vector<Record>> variants;
     for (const char* suffix : {"_b000", "_b090", "_b180", "_b270"}) variants.push_back(readRecords(run.result(suffix)));
@@ -146,7 +146,7 @@ TEST(CoreRun, RotatedVariantsAreAveragedIntoOneResultFile) {
 TEST(CoreRun, WithoutRotationTheCoresOwnFileIsTheResult) {
   Workspace run(kHall);
   ASSERT_EQ(run.run(QORBB_SAMPLE_CORE, false), QORBB_OK);
-  EXPECT_EQ(run.events(), std::vector<LoggedEvent>{});
+  EXPECT_EQ(run.events(), std::vector<LogEvent>{});
   std::vector<Record> records = readRecords(run.result("_b"));
   ASSERT_EQ(records.size(), 13u);
   EXPECT_EQ(records[0].at("month"), "1");
@@ -158,7 +158,7 @@ TEST(CoreRun, CoreNamedByAFileNameIsLoadedFromTheWorkingFolder) {
   Workspace run(kHall);
   fs::copy_file(QORBB_SAMPLE_CORE, run.dir() / "samplecore.so");
   ASSERT_EQ(run.run("samplecore.so", false), QORBB_OK);
-  EXPECT_EQ(run.events(), std::vector<LoggedEvent>{});
+  EXPECT_EQ(run.events(), std::vector<LogEvent>{});
   EXPECT_TRUE(fs::exists(run.result("_b")));
 }
 
@@ -168,7 +168,7 @@ TEST(CoreRun, FailingCoresAreReportedAndNothingIsAveraged) {
       "create\nrun zones_b000.xml\nrun zones_b090.xml\nrun zones_b180.xml\nrun zones_b270.xml\ndestroy\n";
   struct Case {
     std::string core;
-    std::vector<LoggedEvent> events;
+    std::vector<LogEvent> events;
     std::string calls;
   };
   const Case cases[] = {
@@ -198,7 +198,7 @@ TEST(CoreRun, MissingVariantResultFailsTheAveraging) {
   // fourth variant only, and reports success for all four.
   Workspace run(kOffice);
   EXPECT_EQ(run.run(QORBB_TEST_CORE_PARTIAL), QORBB_FAILED);
-  EXPECT_EQ(run.events(), (std::vector<LoggedEvent>{{1026, {run.result("_b180")}}}));
+  EXPECT_EQ(run.events(), (std::vector<LogEvent>{{1026, {run.result("_b180")}}}));
   EXPECT_TRUE(fs::exists(run.result("_b270")));
   EXPECT_FALSE(fs::exists(run.result("_b")));
 }
@@ -207,7 +207,7 @@ TEST(CoreRun, UnwritableAveragedResultFailsTheAveraging) {
   Workspace run(kHall);
   fs::create_directory(run.result("_b"));
   EXPECT_EQ(run.run(QORBB_SAMPLE_CORE), QORBB_FAILED);
-  EXPECT_EQ(run.events(), (std::vector<LoggedEvent>{{1016, {run.result("_b")}}}));
+  EXPECT_EQ(run.events(), (std::vector<LogEvent>{{1016, {run.result("_b")}}}));
   EXPECT_TRUE(fs::exists(run.result("_b270")));
 }
 

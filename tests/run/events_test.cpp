@@ -70,7 +70,7 @@ TEST(Events, LogFileHoldsEveryEventInOrder) {
             " <evn id=\"2\"/>\n"
             " <evn id=\"2015\" data1=\"walls_steel_framed\" data2=\"3.5\" data3=\"a&lt;b&gt;&amp;&quot;c'\"/>\n"
             "</log>\n");
-  EXPECT_EQ(test::readLog(path), (std::vector<test::LoggedEvent>{
+  EXPECT_EQ(test::readLog(path), (std::vector<LogEvent>{
                                      {2, {}}, {2015, {"walls_steel_framed", "3.5", "a<b>&\"c'"}}}));
   EXPECT_EQ(events().size(), 2u);  // writing leaves the log as it was
 }

@@ -69,7 +69,7 @@ TEST_F(JobRun, EachMissingSettingIsReportedInStepOrder) {
   struct Case {
     const char* name;
     std::function<void(Job&)> change;
-    std::vector<LoggedEvent> events;
+    std::vector<LogEvent> events;
     int result;
   } cases[] = {
       {"complete", [](Job&) {}, {}, QORBB_OK},
@@ -212,7 +212,7 @@ TEST_F(JobRun, LogFileTextIsExactAndTheSameInASecondRun) {
       " <evn id=\"1008\" data1=\"set&amp;tings&quot;1&quot;.xml\"/>\n"
       "</log>\n";
   EXPECT_EQ(readFile("log.xml"), expected);
-  EXPECT_EQ(readLog("log.xml"), (std::vector<LoggedEvent>{{1011, {}}, {1008, {"set&tings\"1\".xml"}}}));
+  EXPECT_EQ(readLog("log.xml"), (std::vector<LogEvent>{{1011, {}}, {1008, {"set&tings\"1\".xml"}}}));
 
   ASSERT_EQ(QORBB_run("job.xml"), QORBB_FAILED);
   EXPECT_EQ(readFile("log.xml"), expected);

@@ -34,8 +34,8 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
 
 std::vector<std::string> refusedSaves(const fs::path& log) {
   std::vector<std::string> names;
-  for (const LoggedEvent& event : readLog(log)) {
-    if (event.id == 1016) names.push_back(event.data.at(0));
+  for (const LogEvent& event : readLog(log)) {
+    if (event.code == 1016) names.push_back(event.args.at(0));
   }
   return names;
 }

@@ -1,13 +1,13 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "xml/log_reader.h"
 
 namespace qorbb::test {
 
@@ -68,53 +68,30 @@ fs::path fixturePath(const std::string& name) { return fs::path(QORBB_FIXTURES_D
 fs::path examplePath(const std::string& name) { return fs::path(QORBB_EXAMPLES_DIR) / name; }
 fs::path dataPath(const std::string& name) { return fs::path(QORBB_DATA_DIR) / name; }
 
-std::ostream& operator<<(std::ostream& out, const LoggedEvent& event) {
-  out << event.id;
-  for (const std::string& d : event.data) out << " \"" << d << '"';
-  return out;
-}
-
-std::vector<LoggedEvent> readLog(const fs::path& path) {
-  std::vector<LoggedEvent> events;
-  xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
-  if (!doc) {
-    ADD_FAILURE() << "log file " << path << " cannot be parsed";
-    return events;
+std::vector<LogEvent> readLog(const fs::path& path) {
+  EventLogFile log = readEventLogFile(path.string());
+  if (!log.read) {
+    ADD_FAILURE() << log.problem;
+    return {};
   }
-  xmlNodePtr root = xmlDocGetRootElement(doc);
-  bool sawVersion = false;
-  for (xmlNodePtr n = root ? root->children : nullptr; n; n = n->next) {
-    if (n->type != XML_ELEMENT_NODE) continue;
-    std::string name = reinterpret_cast<const char*>(n->name);
-    if (name == "qorbb") {
-      sawVersion = true;
-      continue;
-    }
-    if (name != "evn") continue;
-    LoggedEvent event;
-    for (int i = 0;; ++i) {
-      std::string attr = i == 0 ? "id" : "data" + std::to_string(i);
-      xmlChar* value = xmlGetProp(n, reinterpret_cast<const xmlChar*>(attr.c_str()));
-      if (!value) break;
-      std::string text = reinterpret_cast<const char*>(value);
-      xmlFree(value);
-      if (i == 0) {
-        event.id = std::stoi(text);
-      } else {
-        event.data.push_back(text);
-      }
-    }
-    events.push_back(std::move(event));
-  }
-  xmlFreeDoc(doc);
-  EXPECT_TRUE(sawVersion) << "log file " << path << " has no qorbb element";
-  return events;
+  EXPECT_TRUE(log.hasVersion) << "log file " << path << " has no qorbb element";
+  return log.events;
 }
 
 std::vector<int> logCodes(const fs::path& path) {
   std::vector<int> codes;
-  for (const LoggedEvent& e : readLog(path)) codes.push_back(e.id);
+  for (const LogEvent& e : readLog(path)) codes.push_back(e.code);
   return codes;
 }
 
 }  // namespace qorbb::test
+
+namespace qorbb {
+
+std::ostream& operator<<(std::ostream& out, const LogEvent& event) {
+  out << event.code;
+  for (const std::string& arg : event.args) out << " \"" << arg << '"';
+  return out;
+}
+
+}  // namespace qorbb

@@ -4,8 +4,16 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "run/events.h"
+
+namespace qorbb {
+// How a test failure shows an event: its code, then each argument quoted.
+std::ostream& operator<<(std::ostream& out, const LogEvent& event);
+}  // namespace qorbb
 
 namespace qorbb::test {
 
@@ -50,17 +58,10 @@ fs::path examplePath(const std::string& name);
 // A file of the project's data folder (the shipped settings files and their tables).
 fs::path dataPath(const std::string& name);
 
-// One "evn" element of a log file.
-struct LoggedEvent {
-  int id = 0;
-  std::vector<std::string> data;
-  bool operator==(const LoggedEvent&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const LoggedEvent& event);
-
-// The events of a log file, in order; fails the current test when the file
-// cannot be parsed or lacks the "qorbb" version element.
-std::vector<LoggedEvent> readLog(const fs::path& path);
+// The events of a log file, in order, read with the library's log reader;
+// fails the current test when the file cannot be read or lacks the "qorbb"
+// version element.
+std::vector<LogEvent> readLog(const fs::path& path);
 // Only the codes of readLog.
 std::vector<int> logCodes(const fs::path& path);
 

@@ -140,8 +140,8 @@ void runCase(const Case& c) {
     EXPECT_FALSE(fs::exists(dir / "baseline_log.xml"));
   } else {
     EXPECT_EQ(status, QORBB_FAILED);
-    std::vector<LoggedEvent> events = readLog(dir / "baseline_log.xml");
-    LoggedEvent expected{c.input.loadEvent, {c.input.file}};
+    std::vector<LogEvent> events = readLog(dir / "baseline_log.xml");
+    LogEvent expected{c.input.loadEvent, {c.input.file}};
     EXPECT_NE(std::find(events.begin(), events.end(), expected), events.end()) << "no event " << expected;
   }
 

@@ -240,7 +240,7 @@ TEST_F(SemiheatedBorders, DoorCopiesCarryTheDoorRows) {
 TEST_F(SemiheatedBorders, RenameReportsNoMissingInputClassExtension) {
   write(caseNamed("input class without an extension"));
   ASSERT_EQ(QORBB_run("job.xml"), QORBB_OK);
-  for (const LoggedEvent& e : readLog("log.xml")) EXPECT_NE(e.id, 2017) << e;
+  for (const LogEvent& e : readLog("log.xml")) EXPECT_NE(e.code, 2017) << e;
 }
 
 }  // namespace

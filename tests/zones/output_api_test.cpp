@@ -29,10 +29,10 @@ class OutputFault : public ::testing::Test {
     ScopedCwd cwd(dir.path());
     return QORBB_run("job.xml");
   }
-  std::vector<LoggedEvent> events(int code) {
-    std::vector<LoggedEvent> found;
-    for (const LoggedEvent& e : readLog(dir / "baseline_log.xml")) {
-      if (e.id == code) found.push_back(e);
+  std::vector<LogEvent> events(int code) {
+    std::vector<LogEvent> found;
+    for (const LogEvent& e : readLog(dir / "baseline_log.xml")) {
+      if (e.code == code) found.push_back(e);
     }
     return found;
   }
@@ -53,7 +53,7 @@ const char* const kVariants[] = {"_baseline_000", "_baseline_090", "_baseline_18
 TEST_F(OutputFault, GeometryIoWithoutLogFailsEveryVariantOfThatDocumentOnly) {
   edit("office_upper.xml", R"( log="office_upper_sim.log")", "");
   EXPECT_EQ(run(), QORBB_FAILED);
-  EXPECT_EQ(events(1067), std::vector<LoggedEvent>(4, LoggedEvent{1067, {"office_upper.xml", "log"}}));
+  EXPECT_EQ(events(1067), std::vector<LogEvent>(4, LogEvent{1067, {"office_upper.xml", "log"}}));
   EXPECT_TRUE(writtenLike("office_upper_baseline").empty());
   for (const char* v : kVariants) {
     EXPECT_TRUE(written(std::string("office_ground") + v + ".xml")) << v;
@@ -66,7 +66,7 @@ TEST_F(OutputFault, GeometryIoWithoutLogFailsEveryVariantOfThatDocumentOnly) {
 TEST_F(OutputFault, ZoneIoWithoutLogFailsEveryZoneVariant) {
   edit("zones.xml", R"( log="building_sim.log")", "");
   EXPECT_EQ(run(), QORBB_FAILED);
-  EXPECT_EQ(events(1064), std::vector<LoggedEvent>(4, LoggedEvent{1064, {"io", "log"}}));
+  EXPECT_EQ(events(1064), std::vector<LogEvent>(4, LogEvent{1064, {"io", "log"}}));
   EXPECT_TRUE(writtenLike("zones_baseline").empty());
   EXPECT_EQ(writtenLike("_baseline_").size(), 12u);  // the geometry was written first
   EXPECT_FALSE(written("materials_office_baseline.xml"));
@@ -77,7 +77,7 @@ TEST_F(OutputFault, WindowWithoutAreaStopsOnlyItsOwnDocument) {
   // The windows are scaled in this building, so a missing area is a fault.
   edit("storage.xml", R"(<building_part name="window_wc" area="0.6" )", R"(<building_part name="window_wc" )");
   EXPECT_EQ(run(), QORBB_FAILED);
-  EXPECT_EQ(events(1068), (std::vector<LoggedEvent>{{1068, {"storage.xml", "window_wc_fnm_sh"}}}));
+  EXPECT_EQ(events(1068), (std::vector<LogEvent>{{1068, {"storage.xml", "window_wc_fnm_sh"}}}));
   EXPECT_TRUE(writtenLike("storage_baseline").empty());
   EXPECT_EQ(writtenLike("office_").size(), 2u + 8u);
   EXPECT_TRUE(writtenLike("zones_baseline").empty());
@@ -88,7 +88,7 @@ TEST_F(OutputFault, VariantIntoMissingFolderIsReportedAndTheOthersWritten) {
   // The suffix carries a folder separator; that folder does not exist.
   edit("job.xml", R"(ext090="_baseline_090")", R"(ext090="/missing/090")");
   EXPECT_EQ(run(), QORBB_FAILED);
-  EXPECT_EQ(events(1016), (std::vector<LoggedEvent>{{1016, {"office_ground/missing/090.xml"}},
+  EXPECT_EQ(events(1016), (std::vector<LogEvent>{{1016, {"office_ground/missing/090.xml"}},
                                                     {1016, {"office_upper/missing/090.xml"}},
                                                     {1016, {"storage/missing/090.xml"}}}));
   for (const char* v : {"_baseline_000", "_baseline_180", "_baseline_270"}) {
@@ -102,7 +102,7 @@ TEST_F(OutputFault, VariantIntoMissingFolderIsReportedAndTheOthersWritten) {
 TEST_F(OutputFault, VariantWhoseTargetIsAFolderIsReportedAndTheOthersWritten) {
   fs::create_directory(dir / "zones_baseline_180.xml");
   EXPECT_EQ(run(), QORBB_FAILED);
-  EXPECT_EQ(events(1016), (std::vector<LoggedEvent>{{1016, {"zones_baseline_180.xml"}}}));
+  EXPECT_EQ(events(1016), (std::vector<LogEvent>{{1016, {"zones_baseline_180.xml"}}}));
   for (const char* v : {"_baseline_000", "_baseline_090", "_baseline_270"}) {
     EXPECT_TRUE(written(std::string("zones") + v + ".xml")) << v;
   }
@@ -113,7 +113,7 @@ TEST_F(OutputFault, VariantWhoseTargetIsAFolderIsReportedAndTheOthersWritten) {
 TEST_F(OutputFault, MaterialFileThatCannotBeSavedLeavesTheOtherOneWritten) {
   fs::create_directory(dir / "materials_office_baseline.xml");
   EXPECT_EQ(run(), QORBB_FAILED);
-  EXPECT_EQ(events(1016), (std::vector<LoggedEvent>{{1016, {"materials_office_baseline.xml"}}}));
+  EXPECT_EQ(events(1016), (std::vector<LogEvent>{{1016, {"materials_office_baseline.xml"}}}));
   EXPECT_TRUE(written("materials_storage_baseline.xml"));
 }
 

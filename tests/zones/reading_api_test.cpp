@@ -39,13 +39,13 @@ class ModelRun : public ::testing::Test {
   ScopedCwd cwd_;
 };
 
-const LoggedEvent upperOccupancy{2004, {"upper.xml"}};
-const LoggedEvent hallVersion{2013, {"materials_hall.xml", "5"}};
-const LoggedEvent hallGlassRoof{1064, {"hall.xml", "hall_glass_roof", "roof"}};
+const LogEvent upperOccupancy{2004, {"upper.xml"}};
+const LogEvent hallVersion{2013, {"materials_hall.xml", "5"}};
+const LogEvent hallGlassRoof{1064, {"hall.xml", "hall_glass_roof", "roof"}};
 
 TEST_F(ModelRun, ReadsEveryBlockWithItsWarningsInOrder) {
   ASSERT_EQ(QORBB_run("job.xml"), QORBB_OK);
-  EXPECT_EQ(readLog("log.xml"), (std::vector<LoggedEvent>{upperOccupancy, hallVersion, hallGlassRoof}));
+  EXPECT_EQ(readLog("log.xml"), (std::vector<LogEvent>{upperOccupancy, hallVersion, hallGlassRoof}));
 
   // "Nonresidential" reads as nonresidential; the existing part keeps its name.
   std::string upper = readFile("upper_b.xml");
@@ -81,7 +81,7 @@ TEST_F(ModelRun, FailingPartsAreReportedOnceAndNothingIsWritten) {
   edit("hall.xml", "<building_part name=\"hall_roof\"",
        "<building_part name=\"W12\" area=\"1\" orientation=\"north\"/><building_part name=\"hall_roof\"");
   EXPECT_EQ(QORBB_run("job.xml"), QORBB_FAILED);
-  EXPECT_EQ(readLog("log.xml"), (std::vector<LoggedEvent>{upperOccupancy,
+  EXPECT_EQ(readLog("log.xml"), (std::vector<LogEvent>{upperOccupancy,
                                                           {1065, {"upper.xml", "W12"}},
                                                           {1066, {"upper.xml", "office_window"}},
                                                           hallVersion,
@@ -94,7 +94,7 @@ TEST_F(ModelRun, BadFilesGetTheirEventsAndNoCrash) {
   struct Case {
     const char* name;
     std::function<void()> change;
-    std::vector<LoggedEvent> events;
+    std::vector<LogEvent> events;
   } cases[] = {
       {"geometry missing", [] { edit("zones.xml", "input=\"hall.xml\"", "input=\"absent.xml\""); },
        {upperOccupancy, {1051, {"absent.xml"}}}},
@@ -156,7 +156,7 @@ TEST_F(ModelRun, NumbersThatDoNotReadAsFiniteChangeNoEvent) {
     edit("upper.xml", "area=\"200\" orientation=\"roof\" tilt=\"90\" highest_level=\"6\"",
          "area=\"" + n + "\" orientation=\"roof\" tilt=\"90\" highest_level=\"" + n + "\"");
     EXPECT_EQ(QORBB_run("job.xml"), QORBB_OK);
-    EXPECT_EQ(readLog("log.xml"), (std::vector<LoggedEvent>{upperOccupancy, hallVersion, hallGlassRoof}));
+    EXPECT_EQ(readLog("log.xml"), (std::vector<LogEvent>{upperOccupancy, hallVersion, hallGlassRoof}));
     EXPECT_TRUE(fs::exists("ground_b.xml"));
   }
 }
