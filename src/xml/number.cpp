@@ -1,20 +1,78 @@
 #include "xml/number.h"
 
+#include <algorithm>
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
+#include <limits>
 #include <string>
 
 namespace qorbb {
 namespace {
 
-// One "C" locale for the life of the process, so that a host's setlocale()
-// never turns "0.5" into 0.
-locale_t cLocale() {
-  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return loc;
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+bool isDigit(char c, int base) {
+  return (c >= '0' && c <= '9') || (base == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+}
+
+// Whether the number text [first, last) (digits, a point, an exponent) is out
+// of range above (true) or below: the place of its first non-zero digit plus
+// its exponent. A value out of range is far from 1 either way.
+bool aboveRange(const char* first, const char* last, int base) {
+  long long place = 0;
+  bool seen = false, point = false;
+  const char* p = first;
+  for (; p != last && (isDigit(*p, base) || *p == '.'); ++p) {
+    if (*p == '.') {
+      point = true;
+    } else if (!seen && *p != '0') {
+      seen = true;
+      if (point) break;
+    } else if (!seen && point) {
+      --place;
+    }
+    if (seen && !point) ++place;
+  }
+  const char mark = base == 16 ? 'p' : 'e';
+  while (p != last && *p != mark && *p != mark - 'a' + 'A') ++p;
+  long long exponent = 0;
+  if (p != last) {
+    bool negative = ++p != last && *p == '-';
+    if (p != last && (*p == '-' || *p == '+')) ++p;
+    for (; p != last && *p >= '0' && *p <= '9'; ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1000000LL);
+    if (negative) exponent = -exponent;
+  }
+  return (base == 16 ? place * 4 : place) + exponent > 0;
+}
+
+// What strtod reads from the text in the "C" locale, without strtod, whose
+// reading follows the process locale (and differs between C libraries):
+// blanks, one sign, then a decimal or "0x" hexadecimal number, inf or nan.
+double readNumber(std::string_view text) {
+  const char* p = text.data();
+  const char* last = p + text.size();
+  while (p != last && isBlank(*p)) ++p;
+  bool negative = p != last && *p == '-';
+  if (p != last && (*p == '-' || *p == '+')) ++p;
+  if (p == last || *p == '-' || *p == '+') return 0.0;
+  double value = 0;
+  if (last - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    // Without hexadecimal digits after it, "0x" is the number 0.
+    const char* digits = p + 2;
+    if (digits != last && *digits != '-') {
+      auto [end, ec] = std::from_chars(digits, last, value, std::chars_format::hex);
+      if (ec == std::errc::result_out_of_range)
+        value = aboveRange(digits, end, 16) ? std::numeric_limits<double>::infinity() : 0.0;
+      else if (ec != std::errc())
+        value = 0;
+    }
+  } else {
+    auto [end, ec] = std::from_chars(p, last, value);
+    if (ec == std::errc::invalid_argument) return 0.0;
+    if (ec == std::errc::result_out_of_range)
+      value = aboveRange(p, end, 10) ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return negative ? -value : value;
 }
 
 }  // namespace
@@ -22,8 +80,8 @@ locale_t cLocale() {
 double parseNumber(std::string_view text) {
   if (text.empty()) return 0.0;
   // Plain decimal texts, nearly every number of a model, are read with
-  // from_chars, which rounds exactly as strtod does. Blanks, a plus sign,
-  // hexadecimal, inf, nan and values out of range take the strtod path.
+  // from_chars at once. Blanks, a plus sign, hexadecimal, inf, nan and
+  // values out of range take the longer way.
   const char* first = text.data();
   const char* last = first + text.size();
   const char* digits = *first == '-' ? first + 1 : first;
@@ -32,15 +90,7 @@ double parseNumber(std::string_view text) {
     auto [end, ec] = std::from_chars(first, last, value);
     if (ec == std::errc() && (end == last || (*end != 'x' && *end != 'X'))) return value;
   }
-  // strtod needs a terminated string; attribute texts are short.
-  char small[64];
-  if (text.size() < sizeof small) {
-    text.copy(small, text.size());
-    small[text.size()] = '\0';
-    return strtod_l(small, nullptr, cLocale());
-  }
-  std::string buffer(text);
-  return strtod_l(buffer.c_str(), nullptr, cLocale());
+  return readNumber(text);
 }
 
 std::string formatNumber(double value) {

@@ -15,10 +15,17 @@
 namespace qorbb {
 namespace {
 
+#ifdef _WIN32
+// MinGW-w64's own strtod (msvcrt's reads neither hexadecimal nor inf); the
+// tests run in the "C" locale.
+extern "C" double __mingw_strtod(const char*, char**);
+double reference(const std::string& text) { return __mingw_strtod(text.c_str(), nullptr); }
+#else
 double reference(const std::string& text) {
   static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   return strtod_l(text.c_str(), nullptr, c);
 }
+#endif
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -28,7 +35,9 @@ TEST(NumberAgreement, MatchesStrtodOnEdgeTexts) {
       "0x10", "0X1p3", "-0x1A", "0x", "1e400", "-1e400", "1e-400", "4.9e-324", "2.2250738585072011e-308",
       "1.7976931348623157e308", "1.7976931348623159e308", "000012.50", "12,5", "7abc", "inf", "-infinity", "nan",
       "  3", "+4", "\t-1", "0.1000000000000000055511151231257827", "9007199254740993",
-      "123456789012345678901234567890123456789012345678901234567890123456789012345", "1_000", "3.14.15", "--1"};
+      "123456789012345678901234567890123456789012345678901234567890123456789012345", "1_000", "3.14.15", "--1",
+      "+-1", "-+1", "0x-1", "-0x", "0xg", " \n+0x.8p1", "0x1p-1080", "-0x1p1080", "0x1e400", "0x1p-1074",
+      "1e99999999999999999999", "1e-99999999999999999999", "0.0000e999", "-infinit", "nanx", "\v\f\r5"};
   for (const char* t : texts) {
     EXPECT_TRUE(sameBits(parseNumber(t), reference(t))) << '"' << t << "\" gave " << parseNumber(t);
   }
