@@ -18,7 +18,11 @@
 #include <system_error>
 #include <vector>
 
+#ifdef _WIN32
+#define QOR_EXPORT extern "C" __declspec(dllexport)
+#else
 #define QOR_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 QOR_EXPORT int QOR_create(void** handle);
 QOR_EXPORT int QOR_run(void* handle, const char* zoneFile);

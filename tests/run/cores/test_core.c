@@ -15,7 +15,11 @@
 #include <stdio.h>
 #include <string.h>
 
+#ifdef _WIN32
+#define CORE_EXPORT __declspec(dllexport)
+#else
 #define CORE_EXPORT __attribute__((visibility("default")))
+#endif
 
 #ifndef CORE_CREATE_RESULT
 #define CORE_CREATE_RESULT 0

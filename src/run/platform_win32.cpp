@@ -1,0 +1,101 @@
+// The operating-system calls of the library on Windows. Every path the
+// library is given is UTF-8 text, as on Linux; it is turned into the wide
+// text of Windows' own calls here and nowhere else.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <climits>
+
+#include "run/platform.h"
+
+namespace qorbb::platform {
+namespace {
+
+// The UTF-16 text of a UTF-8 path; empty for an empty path or one that is no
+// valid UTF-8.
+std::wstring widePath(const std::string& path) {
+  if (path.empty() || path.size() > static_cast<size_t>(INT_MAX)) return {};
+  int size = static_cast<int>(path.size());
+  int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(), length) != length)
+    return {};
+  // A path holding a zero character would name another file than its text.
+  if (wide.find(L'\0') != std::wstring::npos) return {};
+  return wide;
+}
+
+std::wstring fullPath(const std::wstring& path) {
+  DWORD length = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return {};
+  std::wstring full(length, L'\0');
+  DWORD written = ::GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return {};
+  full.resize(written);
+  return full;
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (valid()) ::CloseHandle(handle_);
+  }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+std::optional<FileId> fileId(const std::string& path) {
+  std::wstring wide = widePath(path);
+  if (wide.empty()) return std::nullopt;
+  // Opened for no access at all, shared with everyone, folders included:
+  // only the file's identity is read.
+  Handle file(::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+  // The volume and the file's index on it: the same for every path text,
+  // letter case, short name or hard link of the file.
+  return FileId{info.dwVolumeSerialNumber,
+                (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+Library loadLibrary(const std::string& path) {
+  std::wstring wide = widePath(path);
+  if (wide.empty()) return nullptr;
+  // The job file names a file, like every other path it holds: a bare file
+  // name is the file in the working folder, not a name for the loader to
+  // search the DLL search path for.
+  if (wide.find_first_of(L"/\\:") == std::wstring::npos) wide = L".\\" + wide;
+  // The full path with backslashes; the libraries the core itself needs are
+  // then looked for beside it first.
+  std::wstring full = fullPath(wide);
+  if (full.empty()) return nullptr;
+  // A library that cannot be loaded is reported in the log, never in a
+  // message box.
+  DWORD previous = 0;
+  ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous);
+  HMODULE library = ::LoadLibraryExW(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  ::SetThreadErrorMode(previous, nullptr);
+  return library;
+}
+
+void* findSymbol(Library library, const char* name) {
+  return library ? reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(library), name)) : nullptr;
+}
+
+void unloadLibrary(Library library) {
+  if (library) ::FreeLibrary(static_cast<HMODULE>(library));
+}
+
+}  // namespace qorbb::platform
