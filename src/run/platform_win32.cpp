@@ -5,6 +5,7 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include <atomic>
 #include <climits>
 
 #include "run/platform.h"
@@ -96,6 +97,71 @@ void* findSymbol(Library library, const char* name) {
 
 void unloadLibrary(Library library) {
   if (library) ::FreeLibrary(static_cast<HMODULE>(library));
+}
+
+FileHandle createTemporaryFile(const std::string& target, std::string& temporaryPath) {
+  if (target.empty() || target.back() == '/' || target.back() == '\\') return noFile;
+  std::string::size_type slash = target.find_last_of("/\\");
+  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  // The process id keeps two processes apart, the counter two files of one
+  // process; a name left behind by a killed run is passed over.
+  static std::atomic<unsigned long long> counter{0};
+  std::string stem = folder + "." + name + "." + std::to_string(::GetCurrentProcessId()) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = stem + std::to_string(counter++) + ".part";
+    std::wstring wide = widePath(candidate);
+    if (wide.empty()) return noFile;
+    // Not inherited by processes the host starts; others may read it, and
+    // it may be renamed while open.
+    HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      if (::GetLastError() == ERROR_FILE_EXISTS) continue;
+      return noFile;
+    }
+    temporaryPath = std::move(candidate);
+    return reinterpret_cast<FileHandle>(file);
+  }
+  return noFile;
+}
+
+bool writeFile(FileHandle file, const char* data, std::size_t size) {
+  if (file == noFile) return false;
+  HANDLE handle = reinterpret_cast<HANDLE>(file);
+  while (size > 0) {
+    DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!::WriteFile(handle, data, chunk, &written, nullptr) || written == 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+bool syncAndCloseFile(FileHandle file) {
+  if (file == noFile) return false;
+  HANDLE handle = reinterpret_cast<HANDLE>(file);
+  bool flushed = ::FlushFileBuffers(handle) != 0;
+  bool closed = ::CloseHandle(handle) != 0;
+  return flushed && closed;
+}
+
+void closeFile(FileHandle file) {
+  if (file != noFile) ::CloseHandle(reinterpret_cast<HANDLE>(file));
+}
+
+bool replaceFile(const std::string& from, const std::string& target) {
+  std::wstring wideFrom = widePath(from);
+  std::wstring wideTarget = widePath(target);
+  if (wideFrom.empty() || wideTarget.empty()) return false;
+  // One rename over the target; it returns once the new name is on the disk.
+  return ::MoveFileExW(wideFrom.c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool removeFile(const std::string& path) {
+  std::wstring wide = widePath(path);
+  return !wide.empty() && ::DeleteFileW(wide.c_str()) != 0;
 }
 
 }  // namespace qorbb::platform
