@@ -9,39 +9,10 @@
 #include "xml/number.h"
 
 namespace qorbb {
+namespace {
 
-bool readGeometryFile(const std::string& path, int& index) {
-  VUTData record;
-  record.load(path);
-  if (!record.hasDocument()) {
-    reportEvent(Event::geometryFileUnreadable, {path});
-    return true;
-  }
-  rememberInputFile(path);
-
-  Element root = record.rootElement("vutdata");
-  std::string occupancy = getAttribute(findChild(root, "building"), "ashraeoccupation");
-  if (!isOccupancyName(occupancy)) {
-    reportEventOnce(Event::occupancyUnknown, {path});
-    occupancy = "nonresidential";
-  }
-  record.occupancy = occupancy;
-
-  std::string materialPath = getAttribute(findChild(root, "io"), "parts");
-  if (materialPath.empty()) {
-    reportEvent(Event::geometryNamesNoMaterials, {path});
-    return true;
-  }
-  int materialIndex = -1;
-  if (readMaterialFile(materialPath, materialIndex)) return true;
-  record.materialIndex = materialIndex;
-
-  std::vector<VUTData>& list = runState().geometries;
-  index = static_cast<int>(list.size());
-  list.push_back(std::move(record));
-  return readBuildingParts(list.back());
-}
-
+// Matches, classifies and accounts every building part of the document.
+// True when a part has no construction or no class.
 bool readBuildingParts(VUTData& record) {
   bool failed = false;
   MUTData& mut = runState().materialFiles[record.materialIndex];
@@ -75,6 +46,40 @@ bool readBuildingParts(VUTData& record) {
     record.classifiedParts.push_back({part, type});
   }
   return failed;
+}
+
+}  // namespace
+
+bool readGeometryFile(const std::string& path, int& index) {
+  VUTData record;
+  record.load(path);
+  if (!record.hasDocument()) {
+    reportEvent(Event::geometryFileUnreadable, {path});
+    return true;
+  }
+  rememberInputFile(path);
+
+  Element root = record.rootElement("vutdata");
+  std::string occupancy = getAttribute(findChild(root, "building"), "ashraeoccupation");
+  if (!isOccupancyName(occupancy)) {
+    reportEventOnce(Event::occupancyUnknown, {path});
+    occupancy = "nonresidential";
+  }
+  record.occupancy = occupancy;
+
+  std::string materialPath = getAttribute(findChild(root, "io"), "parts");
+  if (materialPath.empty()) {
+    reportEvent(Event::geometryNamesNoMaterials, {path});
+    return true;
+  }
+  int materialIndex = -1;
+  if (readMaterialFile(materialPath, materialIndex)) return true;
+  record.materialIndex = materialIndex;
+
+  std::vector<VUTData>& list = runState().geometries;
+  index = static_cast<int>(list.size());
+  list.push_back(std::move(record));
+  return readBuildingParts(list.back());
 }
 
 }  // namespace qorbb

@@ -3,20 +3,16 @@
 // writing of one geometry file per variant.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
+#include "rules/area_limits.h"
+#include "rules/classification.h"
+#include "rules/sectors.h"
 #include "rules/vocabulary.h"
 #include "xml/document.h"
 
 namespace qorbb {
-
-class MUTData;
-
-using SectorArray = std::array<double, sectorCount>;
-
-inline constexpr double noArea = 0.000001;
 
 struct ClassifiedPart {
   Element element = nullptr;
@@ -42,35 +38,10 @@ class VUTData : public CXmlDoc {
   }
 };
 
-// Building-wide area sums of the parts read.
-struct AreaSummary {
-  SectorArray wallAreaBySector{};
-  double wallArea = 0;
-  SectorArray windowAreaBySector{};
-  double windowArea = 0;
-  double roofArea = 0;
-  double skylightArea = 0;
-  double topLevel = -1e10;
-  double skylightRoofRatio = 1.0;
-};
-
-enum class Tilt { upward, vertical, downward };
-
-struct SectorSplit {
-  double azimuth = 0;
-  int first = 0;
-  int second = 1;
-  double firstWeight = 1;
-  double secondWeight = 0;
-};
-
 Tilt tiltClass(Element part);
 // Baseline class of a part from its construction's element name, its
 // orientation, tilt and "ashraetype"; 0 when it cannot be classified.
 AshraeType classifyPart(Element part, Element construction);
-// The pure rule behind classifyPart, on the texts themselves.
-AshraeType classifyPart(std::string_view constructionKind, std::string_view orientation, std::string_view tilt,
-                        std::string_view ashraetype);
 // The two compass sectors a part's direction lies between and their weights.
 // The azimuth is normalised into [0, 360). Reports 1064 and returns false
 // when the orientation is not a compass name.
@@ -82,27 +53,13 @@ void accountPart(Element part, Element construction, AshraeType type, double are
 // its material file. True on failure; index is set once the material file
 // has been resolved.
 bool readGeometryFile(const std::string& path, int& index);
-bool readBuildingParts(VUTData& record);
 
-struct AreaLimits {
-  double windowFactor = 0;
-  SectorArray wallFactors{};
-  double skylightFactor = 0;
-  double roofFactor = 0;
-};
-
-AreaLimits computeAreaLimits(const AreaSummary& summary);
-// Gives every classified part its baseline name and scales its area.
-// True when an area could not be rewritten.
-bool adjustParts(VUTData& record, const AreaLimits& limits);
-bool scaleArea(Element part, double factor);
-bool scaleWallArea(Element part, const SectorArray& wallFactors);
-void addSectorWalls(VUTData& record, double windowFactor);
-void addSkylightRoof(VUTData& record, double skylightFactor);
+// Gives every classified part of the document its baseline name and the
+// area the limits leave it, and adds the walls and the roof that take up
+// what the fenestration loses. True when an area could not be rewritten.
+bool applyAreaLimits(VUTData& record, const AreaSummary& summary, const AreaLimits& limits);
 
 // Adjusts every geometry document and saves it once per variant.
 bool writeBaselineGeometry();
-bool rewriteIoPaths(CXmlDoc& variant, const std::string& suffix);
-void markUsedPartNames(const CXmlDoc& variant, MUTData& mut);
 
 }  // namespace qorbb

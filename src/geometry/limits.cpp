@@ -1,18 +1,12 @@
-// The baseline limits on fenestration area: vertical fenestration at most
-// 40 % of the gross wall area, skylights at most 5 % of the gross roof area.
-// The walls of each sector take up what its windows lose, the roofs what the
-// skylights lose; every classified part gets its baseline construction name.
+// Applying the limits on fenestration area to a geometry document: every
+// classified part gets its baseline construction name and its scaled area.
 #include "geometry/geometry.h"
 #include "rules/settings.h"
 #include "run/events.h"
-#include "run/run_state.h"
 #include "xml/number.h"
 
 namespace qorbb {
 namespace {
-
-constexpr double windowShare = 0.4;
-constexpr double skylightShare = 0.05;
 
 Element partsElement(const VUTData& record) {
   return findChild(findChild(record.rootElement("vutdata"), "building"), "building_parts");
@@ -23,35 +17,8 @@ bool writeArea(Element part, double area) {
   return setAttribute(part, "area", text) && getAttribute(part, "area") == text;
 }
 
-void reportAreaNotWritten(Element part) { reportEvent(Event::partAreaNotRewritten, {documentName(part), getAttribute(part, "name")}); }
-
-}  // namespace
-
-AreaLimits computeAreaLimits(const AreaSummary& s) {
-  AreaLimits limits;
-  const double wall = s.wallArea, window = s.windowArea;
-  if (window > noArea) {
-    if (wall < noArea) {
-      limits.windowFactor = windowShare;
-    } else if (window / (wall + window) > windowShare) {
-      limits.windowFactor = ((wall + window) * windowShare) / window;
-      for (int sector = 0; sector < sectorCount; ++sector) {
-        double ws = s.wallAreaBySector[sector], gs = s.windowAreaBySector[sector];
-        limits.wallFactors[sector] =
-            (ws < noArea || gs < noArea) ? 0 : (ws + (1 - limits.windowFactor) * gs) / ws;
-      }
-    }
-  }
-  const double roof = s.roofArea, skylight = s.skylightArea;
-  if (skylight > noArea) {
-    if (roof < noArea) {
-      limits.skylightFactor = skylightShare;
-    } else if (skylight / (roof + skylight) > skylightShare) {
-      limits.skylightFactor = ((roof + skylight) * skylightShare) / skylight;
-      limits.roofFactor = ((roof + skylight) * (1 - skylightShare)) / roof;
-    }
-  }
-  return limits;
+void reportAreaNotWritten(Element part) {
+  reportEvent(Event::partAreaNotRewritten, {documentName(part), getAttribute(part, "name")});
 }
 
 bool scaleArea(Element part, double factor) {
@@ -66,18 +33,16 @@ bool scaleArea(Element part, double factor) {
 bool scaleWallArea(Element part, const SectorArray& wallFactors) {
   SectorSplit split;
   if (!sectorSplit(part, split)) return false;
-  double area = parseNumber(getAttribute(part, "area"));
-  double f1 = wallFactors[split.first], f2 = wallFactors[split.second];
-  if (f1 * area < noArea && f2 * area < noArea) return false;
-  // A sector without a factor neither gives nor takes area.
-  double g1 = f1 != 0 ? f1 : 1, g2 = f2 != 0 ? f2 : 1;
-  double scaled = area * (split.firstWeight * g1 + split.secondWeight * g2);
-  if (scaled >= noArea && writeArea(part, scaled)) return false;
+  WallScaling scaling = scaledWallArea(parseNumber(getAttribute(part, "area")), split, wallFactors);
+  if (scaling.outcome == WallScaling::Outcome::unchanged) return false;
+  if (scaling.outcome == WallScaling::Outcome::scaled && writeArea(part, scaling.area)) return false;
   reportAreaNotWritten(part);
   return true;
 }
 
-bool adjustParts(VUTData& record, const AreaLimits& limits) {
+// Gives every classified part its baseline name and scales its area. True
+// when an area could not be rewritten.
+bool adjustParts(VUTData& record, const AreaLimits& limits, double skylightRoofRatio) {
   bool failed = false;
   for (const ClassifiedPart& classified : record.classifiedParts) {
     Element part = classified.element;
@@ -85,7 +50,8 @@ bool adjustParts(VUTData& record, const AreaLimits& limits) {
     if (isOpaqueType(type)) {
       setAttribute(part, "name", classPartName(type, record.occupancy));
     } else {
-      setAttribute(part, "name", extendPartName(getAttribute(part, "name"), record.occupancy, rowName(type)));
+      setAttribute(part, "name",
+                   extendPartName(getAttribute(part, "name"), record.occupancy, rowName(type, skylightRoofRatio)));
     }
 
     bool scaleFailed = false;
@@ -102,9 +68,8 @@ bool adjustParts(VUTData& record, const AreaLimits& limits) {
   return failed;
 }
 
-void addSectorWalls(VUTData& record, double windowFactor) {
+void addSectorWalls(VUTData& record, const AreaSummary& summary, double windowFactor) {
   Element parts = partsElement(record);
-  const AreaSummary& summary = runState().areas;
   for (int sector = 0; sector < sectorCount; ++sector) {
     double lost = record.windowAreaBySector[sector];
     if (!(lost >= noArea && summary.wallAreaBySector[sector] < noArea)) continue;
@@ -117,18 +82,26 @@ void addSectorWalls(VUTData& record, double windowFactor) {
   }
 }
 
-void addSkylightRoof(VUTData& record, double skylightFactor) {
+void addSkylightRoof(VUTData& record, const AreaSummary& summary, double skylightFactor) {
   // The roof takes up what this document's own skylights lose, so that the
   // building as a whole gains 95 % of its skylight area as roof, however
   // many blocks it has. A document without skylights gains nothing.
   if (record.skylightArea < noArea) return;
-  const AreaSummary& summary = runState().areas;
   Element roof = appendNewChild(partsElement(record), "building_part");
   setAttribute(roof, "name", classPartName(ashrae::roof, record.occupancy));
   setAttribute(roof, "orientation", "roof");
   setAttribute(roof, "area", formatNumber((1 - skylightFactor) * record.skylightArea));
   setAttribute(roof, "lowest_level", formatNumber(summary.topLevel));
   setAttribute(roof, "highest_level", formatNumber(summary.topLevel));
+}
+
+}  // namespace
+
+bool applyAreaLimits(VUTData& record, const AreaSummary& summary, const AreaLimits& limits) {
+  if (adjustParts(record, limits, summary.skylightRoofRatio)) return true;
+  if (limits.windowFactor > 0) addSectorWalls(record, summary, limits.windowFactor);
+  if (limits.skylightFactor > 0 && summary.roofArea < noArea) addSkylightRoof(record, summary, limits.skylightFactor);
+  return false;
 }
 
 }  // namespace qorbb

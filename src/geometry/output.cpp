@@ -8,7 +8,10 @@
 #include "xml/number.h"
 
 namespace qorbb {
+namespace {
 
+// Points the variant's "io" paths at its companion files. True (after event
+// 1067) when one of them is empty.
 bool rewriteIoPaths(CXmlDoc& variant, const std::string& suffix) {
   Element io = findChild(variant.rootElement("vutdata"), "io");
   const std::pair<const char*, const std::string*> paths[] = {
@@ -30,8 +33,6 @@ void markUsedPartNames(const CXmlDoc& variant, MUTData& mut) {
     mut.usedPartNames.insert(getAttribute(part, "name"));
   }
 }
-
-namespace {
 
 // An attribute as the adjusted document carries it, to be put back after a
 // variant has been written.
@@ -61,12 +62,10 @@ bool writeBaselineGeometry() {
   bool failed = false;
 
   for (VUTData& record : state.geometries) {
-    if (adjustParts(record, limits)) {
+    if (applyAreaLimits(record, state.areas, limits)) {
       failed = true;
       continue;
     }
-    if (limits.windowFactor > 0) addSectorWalls(record, limits.windowFactor);
-    if (limits.skylightFactor > 0 && state.areas.roofArea < noArea) addSkylightRoof(record, limits.skylightFactor);
 
     const double rotate = parseNumber(getAttribute(findChild(record.rootElement("vutdata"), "building"), "rotate"));
     MUTData& mut = state.materialFiles[record.materialIndex];

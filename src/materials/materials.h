@@ -43,8 +43,6 @@ double slabInsulationThickness(const MUTData& mut, const std::string& occupancy)
 // the climate table's U-factor for the occupancy; 0 when none is needed.
 double insulationThickness(Element wallTemplate, const MUTData& mut, const std::string& occupancy);
 
-// Share of the direct in the total solar transmission of a window, 0 to 1.
-double directTransmissionRatio(Element window);
 // Appends the baseline copies of a window construction, one per occupancy
 // and class it is used in. True when any copy could not be made.
 bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry);

@@ -2,26 +2,12 @@
 // "window" construction with the climate table's U-factor and SHGC.
 #include "materials/materials.h"
 #include "rules/settings.h"
+#include "rules/windows.h"
 #include "run/events.h"
 #include "run/run_state.h"
 #include "xml/number.h"
 
 namespace qorbb {
-
-double directTransmissionRatio(Element window) {
-  std::string totalText = getAttribute(window, "solar_transmission_total");
-  if (totalText.empty()) return 1;
-  double total = parseNumber(totalText);
-  double direct = parseNumber(getAttribute(window, "solar_transmission_direct"));
-  double ratio = 1;
-  if (total > 1e-10) {
-    ratio = direct / total;
-    if (ratio < 0) ratio = 1;
-  }
-  // A NaN ratio (a "nan" transmission) counts as the whole transmission.
-  if (!(ratio <= 1)) return 1;
-  return ratio;
-}
 
 bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry) {
   Element table = climateTable();
@@ -38,7 +24,7 @@ bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry) {
       return true;
     }
     for (AshraeType code : entry.ashraeTypes) {
-      const std::string& row = rowName(code);
+      const std::string& row = rowName(code, runState().areas.skylightRoofRatio);
       if (row.empty()) {
         reportEvent(Event::windowClassWithoutRow);
         failed = true;
@@ -52,17 +38,23 @@ bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry) {
         continue;
       }
       std::string shgc = getAttribute(rowElement, shgcCol);
-      double shgc100 = parseNumber(shgc) * 100;
 
       // Without a "building_parts" element the copy has nowhere to go; the
       // element operations then do nothing.
       Element copy = appendCopy(entry.element, target);
       setAttribute(copy, "name", extendPartName(baseName, occupancy, row));
       setAttribute(copy, "u_value", u);
+      // The proposed transmissions the copy still carries; a table SHGC that
+      // gives no finite transmission leaves them as they are.
       if (!shgc.empty()) {
-        double ratio = directTransmissionRatio(copy);
-        setAttribute(copy, "solar_transmission_total", formatWholeNumber(shgc100));
-        setAttribute(copy, "solar_transmission_direct", formatWholeNumber(ratio * shgc100));
+        std::string total = getAttribute(copy, "solar_transmission_total");
+        WindowTransmissions baseline = baselineTransmissions(
+            total.empty() ? std::nullopt : std::optional<double>(parseNumber(total)),
+            parseNumber(getAttribute(copy, "solar_transmission_direct")), parseNumber(shgc));
+        if (baseline.outcome == WindowTransmissions::Outcome::set) {
+          setAttribute(copy, "solar_transmission_total", formatWholeNumber(baseline.total));
+          setAttribute(copy, "solar_transmission_direct", formatWholeNumber(baseline.direct));
+        }
       }
       removeAttribute(copy, "shading");
     }

@@ -3,8 +3,6 @@
 #include <array>
 #include <map>
 
-#include "run/run_state.h"
-
 namespace qorbb {
 namespace {
 
@@ -70,8 +68,6 @@ const std::string& rowName(AshraeType code, double skylightRoofRatio) {
   if (isSkylightType(code)) return skylightRows[code - 12][skylightRoofRatio <= 0.02 ? 0 : 1];
   return className(code);
 }
-
-const std::string& rowName(AshraeType code) { return rowName(code, runState().areas.skylightRoofRatio); }
 
 const std::string& inputClassName(AshraeType code) {
   return code >= 6 && code <= 14 ? inputClassNames[code] : empty;

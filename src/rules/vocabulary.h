@@ -37,8 +37,6 @@ const std::string& className(AshraeType code);
 // Settings row of the class: the class name, or for skylights the row that
 // the given skylight-to-roof ratio selects ("_0to2" up to 0.02, else "_2to5").
 const std::string& rowName(AshraeType code, double skylightRoofRatio);
-// The same with the ratio of the current run.
-const std::string& rowName(AshraeType code);
 // Input class name ("ashraetype" attribute) of codes 6 to 14; empty otherwise.
 const std::string& inputClassName(AshraeType code);
 // Code 6 to 14 of an input class name; 0 for any other text.

@@ -101,9 +101,7 @@ bool readJobFile(const std::string& path) {
     if (readZoneFile(job.zonePath)) {
       failed = true;
     } else {
-      AreaSummary& areas = state.areas;
-      areas.skylightRoofRatio = 1.0;
-      if (areas.roofArea > noArea) areas.skylightRoofRatio = areas.skylightArea / areas.roofArea;
+      state.areas.skylightRoofRatio = skylightRoofRatio(state.areas.roofArea, state.areas.skylightArea);
     }
   }
   return failed;

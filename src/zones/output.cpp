@@ -29,7 +29,8 @@ bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix) {
 }
 
 void renameSemiheatedBorders(CXmlDoc& copy) {
-  const std::vector<AshraeType>& classes = runState().zones.borderClasses;
+  const RunState& state = runState();
+  const std::vector<AshraeType>& classes = state.zones.borderClasses;
   std::size_t position = 0;
   for (Element border = firstBorder(copy); border; border = findNextSibling(border, "border"), ++position) {
     if (getAttribute(border, "ashraeexisting") == "true") continue;
@@ -37,7 +38,8 @@ void renameSemiheatedBorders(CXmlDoc& copy) {
     // The name under which the construction pass built the border's
     // semiheated copy: the row's extension, then the occupancy's.
     std::string partName = getAttribute(border, "building_part_name");
-    setAttribute(border, "building_part_name", extendPartName(partName, "semiheated", rowName(classes[position])));
+    const std::string& row = rowName(classes[position], state.areas.skylightRoofRatio);
+    setAttribute(border, "building_part_name", extendPartName(partName, "semiheated", row));
   }
 }
 

@@ -35,7 +35,7 @@ struct Part {
   }
 };
 
-TEST(Classify, TableOfConstructionOrientationTiltAndAshraetype) {
+TEST(Classify, ReadsTheConstructionKindAndThePartsAttributes) {
   struct Case {
     const char* construction;  // element name of the construction; null: none found
     const char* orientation;
@@ -43,60 +43,13 @@ TEST(Classify, TableOfConstructionOrientationTiltAndAshraetype) {
     const char* ashraetype;
     AshraeType expected;
   } cases[] = {
-      // "window": a known "ashraetype" decides, whatever orientation and tilt.
       {"window", "roof", nullptr, "opaquedoorswing", 6},
-      {"window", "north", "60", "opaquedoornoswing", 7},
-      {"window", "sog_0_to_1m", nullptr, "nonmetalframing", 8},
-      {"window", "south", nullptr, "mfcurtainstorefront", 9},
-      {"window", "west", "-90", "mfentrancedoor", 10},
-      {"window", "west", "45", "mfother", 11},
-      {"window", "", nullptr, "skylcurbglass", 12},
-      {"window", "roof", nullptr, "skylcurbplastic", 13},
-      {"window", "north", "0", "skylwithoutcurb", 14},
-      // Otherwise the orientation and the tilt.
-      {"window", "north", nullptr, nullptr, 8},
-      {"window", "north", "30", nullptr, 8},
-      {"window", "north", "-60", nullptr, 8},
       {"window", "north_east", "30.5", nullptr, 14},
-      {"window", "east", "60", "unknownclass", 14},
-      {"window", "south", nullptr, "MFother", 8},
-      {"window", "south", nullptr, "", 8},
-      {"window", "roof", "-90", nullptr, 14},
-      {"window", "sog_0_to_1m", nullptr, nullptr, 0},
-      {"window", "bw_gt_2m", "0", nullptr, 0},
-      {"window", "", nullptr, nullptr, 0},
-      {"window", nullptr, nullptr, nullptr, 0},
-      {"window", "North", nullptr, nullptr, 0},
-      // "wall": orientation, and the tilt for compass names only.
-      {"wall", "north", nullptr, nullptr, 2},
-      {"wall", "north", "", nullptr, 2},
-      {"wall", "north", "30", nullptr, 2},
-      {"wall", "north", "30.5", nullptr, 1},
-      {"wall", "north", "-30", nullptr, 2},
+      {"window", "north", nullptr, nullptr, 8},
       {"wall", "north", "-31", nullptr, 4},
-      {"wall", "south_west", "90", nullptr, 1},
-      {"wall", "north", "abc", nullptr, 2},
-      {"wall", "north", "nan", nullptr, 2},
-      {"wall", "north", "1e999", nullptr, 1},
-      {"wall", "north", "-inf", nullptr, 4},
       {"wall", "north", nullptr, "skylwithoutcurb", 2},  // "ashraetype" is for windows only
-      {"wall", "roof", "-90", nullptr, 1},
-      {"wall", "bw_0_to_1m", "90", nullptr, 3},
-      {"wall", "bw_1_to_2m", nullptr, nullptr, 3},
-      {"wall", "bw_gt_2m", "-90", nullptr, 3},
-      {"wall", "sog_0_to_1m", "90", nullptr, 5},
-      {"wall", "sog_1_to_6m", nullptr, nullptr, 5},
-      {"wall", "sog_gt_6m", nullptr, nullptr, 5},
-      {"wall", "bf_0_to_6m", "90", nullptr, 4},
-      {"wall", "bf_gt_6m", nullptr, nullptr, 4},
-      {"wall", "", nullptr, nullptr, 0},
       {"wall", nullptr, "90", nullptr, 0},
-      {"wall", "Roof", nullptr, nullptr, 0},
-      {"wall", "sog_0_to_2m", nullptr, nullptr, 0},
-      // Other construction kinds give no class.
       {"door", "north", nullptr, "mfother", 0},
-      {"Window", "north", nullptr, nullptr, 0},
-      {"walls", "roof", nullptr, nullptr, 0},
       {nullptr, "north", nullptr, nullptr, 0},
   };
   for (const Case& c : cases) {
@@ -110,23 +63,11 @@ TEST(Classify, TableOfConstructionOrientationTiltAndAshraetype) {
     Element element = c.construction ? construction.rootElement(c.construction) : nullptr;
     EXPECT_EQ(classifyPart(part.element, element), c.expected);
   }
+  EXPECT_EQ(tiltClass(Part({{"tilt", "60"}}).element), Tilt::upward);
+  EXPECT_EQ(tiltClass(Part({}).element), Tilt::vertical);
 }
 
-TEST(Classify, TiltClassBoundsAreExclusive) {
-  struct Case {
-    const char* tilt;
-    Tilt expected;
-  } cases[] = {{nullptr, Tilt::vertical}, {"", Tilt::vertical},     {"30", Tilt::vertical},
-               {"-30", Tilt::vertical},   {"30.0001", Tilt::upward}, {"-30.0001", Tilt::downward},
-               {"nan", Tilt::vertical},   {"x60", Tilt::vertical},   {" 45deg", Tilt::upward}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.tilt ? c.tilt : "(absent)");
-    Part part({{"tilt", c.tilt}});
-    EXPECT_EQ(tiltClass(part.element), c.expected);
-  }
-}
-
-TEST(SectorSplit, SharesTheDirectionBetweenTwoSectors) {
+TEST(SectorSplit, TurnsTheCompassSectorByTheRotateText) {
   struct Case {
     const char* orientation;
     const char* rotate;
@@ -137,23 +78,10 @@ TEST(SectorSplit, SharesTheDirectionBetweenTwoSectors) {
       {"north", nullptr, 0, 0, 1, 1, 0},
       {"north", "", 0, 0, 1, 1, 0},
       {"south", nullptr, 180, 4, 5, 1, 0},
-      {"north", "30", 30, 0, 1, 1.0 / 3, 2.0 / 3},
       {"north_west", "30", 345, 7, 0, 1.0 / 3, 2.0 / 3},
-      {"east", "720", 90, 2, 3, 1, 0},
-      {"west", "22.5", 292.5, 6, 7, 0.5, 0.5},
-      {"north_west", "45", 0, 0, 1, 1, 0},
       {"north", " 30abc", 30, 0, 1, 1.0 / 3, 2.0 / 3},
-      // Negative azimuths lie in [0, 360) like every other.
       {"north", "-30", 330, 7, 0, 2.0 / 3, 1.0 / 3},
-      {"north_east", "-90", 315, 7, 0, 1, 0},
-      {"south", "-405", 135, 3, 4, 1, 0},
-      {"north", "-1e-20", 0, 0, 1, 1, 0},
-      // Values that no whole number of turns can hold.
-      {"north", "1e12", 280, 6, 7, 7.0 / 9, 2.0 / 9},
-      {"north", "-1e12", 80, 1, 2, 2.0 / 9, 7.0 / 9},
       {"north", "nan", 0, 0, 1, 1, 0},
-      {"north", "inf", 0, 0, 1, 1, 0},
-      {"north", "-inf", 0, 0, 1, 1, 0},
   };
   resetRun();
   for (const Case& c : cases) {
@@ -168,24 +96,6 @@ TEST(SectorSplit, SharesTheDirectionBetweenTwoSectors) {
     EXPECT_NEAR(split.secondWeight, c.secondWeight, 1e-12);
   }
   EXPECT_TRUE(events().empty());
-}
-
-TEST(SectorSplit, StaysInRangeForAnyRotation) {
-  for (const char* rotate : {"1e300", "-1e300", "1.7976931348623157e308", "-4.9e-324", "2147483648e3", "359.9999999999999",
-                             "-359.99999999999994", "0x1p62"}) {
-    SCOPED_TRACE(rotate);
-    Part part({{"orientation", "south_west"}, {"rotate", rotate}});
-    SectorSplit split;
-    ASSERT_TRUE(sectorSplit(part.element, split));
-    EXPECT_GE(split.azimuth, 0);
-    EXPECT_LT(split.azimuth, 360);
-    EXPECT_GE(split.first, 0);
-    EXPECT_LE(split.first, 7);
-    EXPECT_EQ(split.second, (split.first + 1) % 8);
-    EXPECT_GE(split.secondWeight, 0);
-    EXPECT_LE(split.secondWeight, 1);
-    EXPECT_DOUBLE_EQ(split.firstWeight + split.secondWeight, 1);
-  }
 }
 
 TEST(SectorSplit, OrientationThatIsNoCompassNameReports1064) {

@@ -16,53 +16,6 @@
 namespace qorbb::test {
 namespace {
 
-TEST(ComputeAreaLimits, FactorsBringTheSharesDownToTheLimits) {
-  struct Case {
-    const char* what;
-    double wall, window, roof, skylight;
-    int sector;  // where the walls and windows lie
-    double windowFactor, wallFactor, skylightFactor, roofFactor;
-  };
-  const Case cases[] = {
-      {"half glazed", 50, 50, 0, 0, 4, 0.8, 1.2, 0, 0},
-      {"exactly 40 %", 60, 40, 0, 0, 4, 0, 0, 0, 0},
-      {"glass only", 0, 30, 0, 0, 4, 0.4, 0, 0, 0},
-      {"no windows", 80, 0, 0, 0, 4, 0, 0, 0, 0},
-      {"a trace of window", 80, 0.0000009, 0, 0, 4, 0, 0, 0, 0},
-      {"skylights 10 %", 0, 0, 90, 10, 0, 0, 0, 0.5, 0.95 * 100 / 90},
-      {"exactly 5 %", 0, 0, 95, 5, 0, 0, 0, 0, 0},
-      {"skylights only", 0, 0, 0, 10, 0, 0, 0, 0.05, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    AreaSummary s;
-    s.wallArea = s.wallAreaBySector[c.sector] = c.wall;
-    s.windowArea = s.windowAreaBySector[c.sector] = c.window;
-    s.roofArea = c.roof;
-    s.skylightArea = c.skylight;
-    AreaLimits limits = computeAreaLimits(s);
-    EXPECT_NEAR(limits.windowFactor, c.windowFactor, 1e-12);
-    for (int sector = 0; sector < sectorCount; ++sector) {
-      EXPECT_NEAR(limits.wallFactors[sector], sector == c.sector ? c.wallFactor : 0, 1e-12) << sector;
-    }
-    EXPECT_NEAR(limits.skylightFactor, c.skylightFactor, 1e-12);
-    EXPECT_NEAR(limits.roofFactor, c.roofFactor, 1e-12);
-  }
-}
-
-TEST(ComputeAreaLimits, SectorsWithoutWallsOrWithoutWindowsAreLeftUnscaled) {
-  AreaSummary s;
-  s.wallAreaBySector = {40, 0, 20, 0, 0, 0, 0, 0};
-  s.windowAreaBySector = {40, 20, 0, 0, 0, 0, 0, 0};
-  s.wallArea = 60;
-  s.windowArea = 60;
-  AreaLimits limits = computeAreaLimits(s);
-  EXPECT_NEAR(limits.windowFactor, 0.8, 1e-12);
-  EXPECT_NEAR(limits.wallFactors[0], (40 + 0.2 * 40) / 40, 1e-12);
-  EXPECT_EQ(limits.wallFactors[1], 0);  // glass only
-  EXPECT_EQ(limits.wallFactors[2], 0);  // walls only
-}
-
 // Geometry documents read as a run reads them, adjusted as the geometry
 // output adjusts them.
 class AreaAdjustment : public ::testing::Test {

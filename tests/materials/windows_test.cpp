@@ -19,7 +19,7 @@ const char* const kSettings = R"(<qorbbsettings><version value="2"/>
 <fenestr_nonmetal ext="_fnm"/><fenestr_metal_other ext="_fmo"/></partnameextensions>
 <ashrae_90_1><table_5_5_5>
 <fenestr_nonmetal nonres="+0.50" nonres_shgc="0.25" res="1.5"/>
-<fenestr_metal_other nonres="2.0" nonres_shgc="0.4"/>
+<fenestr_metal_other nonres="2.0" nonres_shgc="0.4" semih="2.5" semih_shgc="nan"/>
 </table_5_5_5></ashrae_90_1></qorbbsettings>)";
 
 const char* const kMaterials = R"(<mutdata><version value="5"/><materials/><building_parts>
@@ -55,32 +55,6 @@ class WindowCopies : public ::testing::Test {
   MUTData* mut = nullptr;
   PartEntry* entry = nullptr;
 };
-
-TEST(DirectTransmissionRatio, KeepsTheProposedShareOfDirectTransmission) {
-  struct Case {
-    const char* attributes;
-    double ratio;
-  };
-  const Case cases[] = {
-      {R"(solar_transmission_total="60" solar_transmission_direct="45")", 0.75},
-      {R"(solar_transmission_total="60")", 0.0},
-      {R"(solar_transmission_direct="45")", 1.0},
-      {R"(solar_transmission_total="" solar_transmission_direct="45")", 1.0},
-      {R"(solar_transmission_total="0" solar_transmission_direct="45")", 1.0},
-      {R"(solar_transmission_total="1e-11" solar_transmission_direct="0")", 1.0},
-      {R"(solar_transmission_total="60" solar_transmission_direct="90")", 1.0},
-      {R"(solar_transmission_total="60" solar_transmission_direct="-6")", 1.0},
-      {R"(solar_transmission_total="nan" solar_transmission_direct="1")", 1.0},
-  };
-  TempDir dir;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.attributes);
-    writeFile(dir / "w.xml", std::string("<window ") + c.attributes + "/>");
-    CXmlDoc doc;
-    doc.load((dir / "w.xml").string());
-    EXPECT_DOUBLE_EQ(directTransmissionRatio(doc.rootElement("window")), c.ratio);
-  }
-}
 
 TEST_F(WindowCopies, OneCopyPerOccupancyAndClassWithTheTableValues) {
   entry->occupancies = {"residential", "nonresidential"};
@@ -125,6 +99,18 @@ TEST_F(WindowCopies, FaultsStopTheCombinationOrTheConstruction) {
   EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1058, {}}}));
   ASSERT_EQ(constructions().size(), 3u);
   EXPECT_EQ(constructions()[2].at("name"), "glazing_fmo_nr");
+}
+
+TEST_F(WindowCopies, ShgcThatIsNoNumberKeepsTheProposedTransmissions) {
+  entry->occupancies = {"semiheated"};
+  entry->ashraeTypes = {11};
+  EXPECT_FALSE(buildBaselineWindowParts(*mut, *entry));
+  ASSERT_EQ(constructions().size(), 2u);
+  EXPECT_EQ(constructions()[1], (std::map<std::string, std::string>{{"name", "glazing_fmo_sh"},
+                                                                   {"u_value", "2.5"},
+                                                                   {"solar_transmission_total", "60"},
+                                                                   {"solar_transmission_direct", "45"},
+                                                                   {"frame", "wood"}}));
 }
 
 TEST_F(WindowCopies, UnusedConstructionGetsNoCopy) {

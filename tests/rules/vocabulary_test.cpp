@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "run/run_state.h"
-
 namespace qorbb {
 namespace {
 
@@ -71,14 +69,6 @@ TEST(Vocabulary, RowNameTakesSkylightRowsByRatio) {
     SCOPED_TRACE(testing::Message() << c.code << " at " << c.ratio);
     EXPECT_EQ(rowName(c.code, c.ratio), c.row);
   }
-}
-
-TEST(Vocabulary, RowNameReadsTheRunsRatio) {
-  resetRun();
-  // A building without roof area keeps the ratio 1.0.
-  EXPECT_EQ(rowName(14), "skylight_withoutcurb_2to5");
-  runState().areas.skylightRoofRatio = 0.02;
-  EXPECT_EQ(rowName(14), "skylight_withoutcurb_0to2");
 }
 
 TEST(Vocabulary, CompassNamesAndSectors) {
