@@ -38,8 +38,9 @@ void reportEvent(Event event, std::vector<std::string> args = {});
 // byte for byte) is already in the log.
 void reportEventOnce(Event event, std::vector<std::string> args = {});
 
-// Writes the whole log as XML to path. True on failure (no writer, or any
-// writer call failed); a failure midway leaves as much as could be written.
+// Writes the whole log as XML to path, in place of the file there only once
+// it is complete. True on failure (the file cannot be created, or any write,
+// flush or rename failed); the file at path is then left as it was.
 bool writeLogFile(const std::string& path);
 
 }  // namespace qorbb
