@@ -31,3 +31,11 @@ target_compile_definitions(qorbb_api_tests PRIVATE ${qorbb_core_paths})
 add_executable(qorbb_host_tests ${CMAKE_CURRENT_LIST_DIR}/hosts.cpp)
 target_link_libraries(qorbb_host_tests PRIVATE qorbb::qorbb qorbb_test_support GTest::gtest_main)
 gtest_discover_tests(qorbb_host_tests DISCOVERY_TIMEOUT 60)
+
+# A run of the benchmark generator's 100,000-part model killed at several
+# points; built where the benchmark tools are.
+if(TARGET qorbb_bench_tools)
+  add_executable(qorbb_kill_tests ${CMAKE_CURRENT_LIST_DIR}/kill.cpp)
+  target_link_libraries(qorbb_kill_tests PRIVATE qorbb::qorbb qorbb_bench_tools qorbb_test_support GTest::gtest_main)
+  gtest_discover_tests(qorbb_kill_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endif()

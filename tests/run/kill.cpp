@@ -1,0 +1,100 @@
+// A run killed with SIGKILL at any point leaves every XML file of its
+// folder whole: each output is its earlier file or its new one, and at most
+// a temporary file that no run or reader takes for a model file remains.
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <qorbb/qorbb.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "generator.h"
+#include "support/test_support.h"
+
+namespace qorbb::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+pid_t startRun(const fs::path& dir, const char* job) {
+  std::fflush(nullptr);
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(99);
+    ::_exit(QORBB_run(job));
+  }
+  return child;
+}
+
+struct FolderCheck {
+  int xmlFiles = 0;
+  int temporaryFiles = 0;
+  std::vector<std::string> broken;  // XML files that do not parse, other files
+};
+
+// Parses every XML file of the folder and removes the temporary files.
+
+FolderCheck checkFolder(const fs::path& dir) {
+  FolderCheck check;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = entry.path().filename().string();
+    if (entry.path().extension() == ".xml") {
+      ++check.xmlFiles;
+      xmlDocPtr doc = xmlReadFile(entry.path().c_str(), nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
+      if (!doc) check.broken.push_back(entry.path().string());
+      xmlFreeDoc(doc);
+    } else if (name.front() == '.' && name.ends_with(".part")) {
+      ++check.temporaryFiles;
+      fs::remove(entry.path());
+    } else {
+      check.broken.push_back(entry.path().string() + " (not a model file)");
+    }
+  }
+  return check;
+}
+
+TEST(KilledRun, EveryXmlFileParsesAfterSigkill) {
+  TempDir dir;
+  bench::ModelShape shape;
+  shape.blocks = 100;
+  shape.partsPerBlock = 1000;
+  bench::GeneratedModel model = bench::generateModel(dir.path(), shape, bench::defaultSettingsFile());
+  ASSERT_EQ(model.parts, 100'000);
+
+  // A whole run first: how long one takes, and earlier outputs in place.
+  Clock::time_point start = Clock::now();
+  pid_t child = startRun(dir.path(), "job_rotate.xml");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == QORBB_OK) << status;
+  const auto whole = Clock::now() - start;
+
+  // Kill points spread over the run, most of them in its writing half.
+  const double points[] = {0.2, 0.45, 0.65, 0.8, 0.95};
+  int killed = 0;
+  for (double point : points) {
+    SCOPED_TRACE("killed at " + std::to_string(point) + " of a run");
+    child = startRun(dir.path(), "job_rotate.xml");
+    std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(whole * point));
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFSIGNALED(status)) ++killed;
+    FolderCheck check = checkFolder(dir.path());
+    EXPECT_EQ(check.broken, std::vector<std::string>{});
+    EXPECT_GT(check.xmlFiles, 400);
+    // The file being written when the run was killed.
+    EXPECT_LE(check.temporaryFiles, 1);
+  }
+  // Most kills land inside a run (a busy machine may slow the first one).
+  EXPECT_GE(killed, static_cast<int>(std::size(points)) / 2);
+  std::printf("kill points: %zu, %d inside a run of %.2f s\n", std::size(points), killed,
+              std::chrono::duration<double>(whole).count());
+}
+
+}  // namespace
+}  // namespace qorbb::test
