@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "command.h"
-#include "event_texts.h"
+#include "run/event_catalogue.h"
 
 namespace qorbb::cli {
 namespace {

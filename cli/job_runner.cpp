@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 #include <libxml/xmlerror.h>
 
-#include "event_texts.h"
+#include "run/event_catalogue.h"
 #include "qorbb/qorbb.h"
 #include "run/job.h"
 

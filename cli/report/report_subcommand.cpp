@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "event_texts.h"
+#include "run/event_catalogue.h"
 #include "report_command.h"
 
 namespace qorbb::cli {

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace qorbb {
 
@@ -154,5 +156,15 @@ constexpr std::string_view severityName(Severity severity) {
   }
   return "error";
 }
+
+// The row's text with its placeholders filled from data; a placeholder
+// without an argument reads "?", and arguments beyond the text's
+// placeholders are appended in brackets so that nothing logged is lost.
+std::string fillEventText(const EventInfo& row, const std::vector<std::string>& data);
+
+// One line in words: `error 1065: building part "W12" of geometry b.xml ...`.
+// The row is chosen by code and, for a code of two shapes, by the number of
+// arguments; a code the catalogue does not know is said to be one.
+std::string describeEvent(int code, const std::vector<std::string>& data);
 
 }  // namespace qorbb

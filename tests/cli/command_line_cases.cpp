@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "job_runner.h"
 #include "support/test_support.h"
 
 extern char** environ;
@@ -219,6 +220,14 @@ TEST(CommandLine, HelpVersionAndExplain) {
             std::string::npos);
   EXPECT_NE(explain.out.find("Reported by: the geometry file reader"), std::string::npos);
   EXPECT_NE(explain.out.find("Meaning: "), std::string::npos);
+}
+
+TEST(CommandLine, ErrorsComeBeforeWarningsInLogOrder) {
+  std::vector<LogEvent> logged = {
+      {2009, {"2"}}, {1007, {"z.xml"}}, {2013, {"m.xml", "5"}}, {2, {}}, {1065, {"g.xml", "W"}}};
+  std::vector<int> codes;
+  for (const LogEvent& e : cli::errorsFirst(logged)) codes.push_back(e.code);
+  EXPECT_EQ(codes, (std::vector<int>{1007, 2, 1065, 2009, 2013}));
 }
 
 }  // namespace

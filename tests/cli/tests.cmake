@@ -1,7 +1,6 @@
 # Tests of the command-line host and of the installed package.
 if(TARGET qorbb_cli)
   add_executable(qorbb_cli_tests
-    ${CMAKE_CURRENT_LIST_DIR}/event_texts_cases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_line_cases.cpp)
   target_link_libraries(qorbb_cli_tests PRIVATE qorbb_cli_core qorbb_test_support GTest::gtest_main)
   target_compile_definitions(qorbb_cli_tests PRIVATE

@@ -1,15 +1,14 @@
-// The event catalogue as the command line reads it, and events in words.
+// The event catalogue: finding its rows, and events in words.
 #include <gtest/gtest.h>
 
-#include "event_texts.h"
-#include "job_runner.h"
+#include "run/event_catalogue.h"
 
-namespace qorbb::cli {
+namespace qorbb {
 namespace {
 
 // That every row has a text showing exactly its arguments, in code order,
 // is checked where the catalogue is compiled; here, finding the rows.
-TEST(EventTexts, RowsAreFoundByCodeAndByShape) {
+TEST(EventCatalogue, RowsAreFoundByCodeAndByShape) {
   for (const EventInfo& row : eventCatalogue()) {
     SCOPED_TRACE(row.code);
     EXPECT_EQ(&eventInfo(row.event), &row);
@@ -31,7 +30,7 @@ TEST(EventTexts, RowsAreFoundByCodeAndByShape) {
   EXPECT_EQ(severityOf(1500), Severity::error);
 }
 
-TEST(EventTexts, DescribesEventsInWords) {
+TEST(EventCatalogue, DescribesEventsInWords) {
   struct Case {
     int code;
     std::vector<std::string> data;
@@ -64,13 +63,5 @@ TEST(EventTexts, DescribesEventsInWords) {
   for (const Case& c : cases) EXPECT_EQ(describeEvent(c.code, c.data), c.expected);
 }
 
-TEST(EventTexts, ErrorsComeBeforeWarningsInLogOrder) {
-  std::vector<LogEvent> logged = {
-      {2009, {"2"}}, {1007, {"z.xml"}}, {2013, {"m.xml", "5"}}, {2, {}}, {1065, {"g.xml", "W"}}};
-  std::vector<int> codes;
-  for (const LogEvent& e : errorsFirst(logged)) codes.push_back(e.code);
-  EXPECT_EQ(codes, (std::vector<int>{1007, 2, 1065, 2009, 2013}));
-}
-
 }  // namespace
-}  // namespace qorbb::cli
+}  // namespace qorbb
