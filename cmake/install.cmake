@@ -12,6 +12,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/qorbb/qorbb.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qorbb)
 if(TARGET qorbb_cli)
   install(TARGETS qorbb_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${QORBB_SETTINGS_FILES} ${PROJECT_SOURCE_DIR}/data/settings/SOURCES.md
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/qorbb)
 endif()
 
 install(EXPORT qorbbTargets
