@@ -21,5 +21,6 @@ struct Dispatch {
 
 void addRunCommand(CLI::App& app, Dispatch& dispatch);
 void addExplainCommand(CLI::App& app, Dispatch& dispatch);
+void addImportCommand(CLI::App& app, Dispatch& dispatch);
 
 }  // namespace qorbb::cli

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   addRunCommand(app, dispatch);
   addExplainCommand(app, dispatch);
   addReportCommand(app, dispatch);
+  addImportCommand(app, dispatch);
 
   try {
     app.parse(argc, argv);

@@ -1,0 +1,224 @@
+// Writing an imported building as a qorbb model, and the import as a whole.
+#include "import.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+namespace qorbb::import {
+namespace {
+
+std::string number(double v) { return fmt::format("{:.10g}", v == 0 ? 0.0 : v); }
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      default:
+        if (c >= 0x20) out += static_cast<char>(c);  // other control characters are not XML
+    }
+  }
+  return out;
+}
+
+std::string attr(const char* name, const std::string& value) {
+  return fmt::format(" {}=\"{}\"", name, escaped(value));
+}
+
+std::string resultsName(const std::string& geometryFile, const char* what) {
+  std::string stem = geometryFile.substr(0, geometryFile.rfind('.'));
+  return stem + what;
+}
+
+std::string jobText(const ImportOptions& options) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<butdata>\n";
+  out += "  <version value=\"2\"/>\n";
+  out += fmt::format("  <rotate_building value=\"{}\"/>\n", options.rotate ? "true" : "false");
+  out += "  <call_qorcore value=\"false\"/>\n";
+  out += "  <climatezone" + attr("value", options.climateZone) + "/>\n";
+  out += fmt::format("  <input zutfile=\"{}\" settings=\"{}\"/>\n", kZoneFile, kSettingsFile);
+  out += "  <results log=\"baseline_log.xml\" ext=\"_baseline\" ext000=\"_baseline_000\" "
+         "ext090=\"_baseline_090\" ext180=\"_baseline_180\" ext270=\"_baseline_270\"/>\n";
+  out += "</butdata>\n";
+  return out;
+}
+
+std::string zoneText(const ImportedModel& model) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zutdata>\n";
+  out += "  <version value=\"5\"/>\n";
+  out += "  <io output=\"building_results.xml\" log=\"building_sim.log\"/>\n";
+  out += "  <thermal_blocks>\n";
+  for (const ModelBlock& b : model.blocks)
+    out += "    <thermal_block" + attr("name", b.name) + attr("input", b.file) + "/>\n";
+  out += "  </thermal_blocks>\n";
+  out += "  <thermal_block_connections>\n";
+  for (const ModelBorder& b : model.borders)
+    out += "    <border" + attr("block_a", b.blockA) + attr("block_b", b.blockB) +
+           attr("building_part_name", b.construction) + attr("gbxml_id", b.source) + "/>\n";
+  out += "  </thermal_block_connections>\n";
+  out += "</zutdata>\n";
+  return out;
+}
+
+std::string geometryText(const ModelBlock& block) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vutdata>\n";
+  out += "  <io" + attr("parts", kMaterialFile) + attr("output", resultsName(block.file, "_results.xml")) +
+         attr("log", resultsName(block.file, "_sim.log")) + "/>\n";
+  out += "  <building" + attr("ashraeoccupation", block.occupancy) + " rotate=\"0\">\n";
+  out += "    <building_parts>\n";
+  for (const ModelPart& p : block.parts) {
+    out += "      <building_part" + attr("name", p.construction);
+    if (!p.ashraeType.empty()) out += attr("ashraetype", p.ashraeType);
+    out += attr("area", number(p.area)) + attr("orientation", p.orientation);
+    if (p.rotate && *p.rotate != 0) out += attr("rotate", number(*p.rotate));
+    if (p.tilt) out += attr("tilt", number(*p.tilt));
+    out += attr("lowest_level", number(p.lowestLevel)) + attr("highest_level", number(p.highestLevel)) +
+           attr("gbxml_id", p.source) + "/>\n";
+  }
+  out += "    </building_parts>\n  </building>\n</vutdata>\n";
+  return out;
+}
+
+std::string materialText(const ImportedModel& model) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mutdata>\n";
+  out += "  <version value=\"5\"/>\n";
+  out += "  <!-- thermal_conductivity W/(m K), density kg/m3, heat_capacity J/(kg K), thickness m, "
+         "u_value W/(m2 K), solar transmission percent -->\n";
+  out += "  <materials>\n";
+  for (const ModelMaterial& m : model.materials) {
+    out += "    <material" + attr("name", m.name) + attr("thermal_conductivity", number(m.conductivity));
+    if (m.density) out += attr("density", number(*m.density));
+    if (m.specificHeat) out += attr("heat_capacity", number(*m.specificHeat));
+    if (!m.description.empty()) out += attr("description", m.description);
+    out += "/>\n";
+  }
+  out += "  </materials>\n  <building_parts>\n";
+  for (const ModelConstruction& c : model.constructions) {
+    if (c.window) {
+      out += "    <window" + attr("name", c.name);
+      if (!c.ashraeType.empty()) out += attr("ashraetype", c.ashraeType);
+      out += attr("u_value", number(c.uValue)) + attr("solar_transmission_total", number(c.totalTransmission)) +
+             attr("solar_transmission_direct", number(c.directTransmission)) + " shading=\"none\"";
+      if (!c.description.empty()) out += attr("description", c.description);
+      out += "/>\n";
+      continue;
+    }
+    out += "    <wall" + attr("name", c.name);
+    if (!c.description.empty()) out += attr("description", c.description);
+    out += ">\n      <layers>\n";
+    for (const ModelLayer& l : c.layers)
+      out += "        <layer" + attr("material", l.material) + attr("thickness", number(l.thickness)) + "/>\n";
+    out += "      </layers>\n    </wall>\n";
+  }
+  out += "  </building_parts>\n</mutdata>\n";
+  return out;
+}
+
+bool readFile(const std::filesystem::path& path, std::string& content) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+ImportResult importGbxml(const ImportOptions& options) {
+  ImportResult result = readGbxml(options.input, options.unconditionedAsSemiheated);
+  if (result.status != 0) return result;
+  std::string settings;
+  if (!readFile(options.settings, settings)) {
+    result.status = 1;
+    result.message = fmt::format("settings file {} cannot be read", options.settings.string());
+    return result;
+  }
+
+  std::vector<std::pair<std::string, std::string>> files;
+  files.emplace_back(kJobFile, jobText(options));
+  files.emplace_back(kSettingsFile, std::move(settings));
+  files.emplace_back(kZoneFile, zoneText(result.model));
+  files.emplace_back(kMaterialFile, materialText(result.model));
+  for (const ModelBlock& b : result.model.blocks) files.emplace_back(b.file, geometryText(b));
+
+  std::error_code ec;
+  std::filesystem::create_directories(options.outputFolder, ec);
+  if (ec) {
+    result.status = 1;
+    result.message = fmt::format("cannot create folder {}: {}", options.outputFolder.string(), ec.message());
+    return result;
+  }
+  // Every file is written beside its final name first; only when all are
+  // complete do they take their names, so a failed import leaves the folder
+  // as it was.
+  std::vector<std::filesystem::path> written;
+  auto discard = [&] {
+    for (const auto& p : written) std::filesystem::remove(p, ec);
+  };
+  for (const auto& [name, content] : files) {
+    std::filesystem::path temp = options.outputFolder / (name + ".import-tmp");
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) written.push_back(temp);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    if (!out) {
+      discard();
+      result.status = 1;
+      result.message = fmt::format("cannot write {}", (options.outputFolder / name).string());
+      return result;
+    }
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::filesystem::rename(written[i], options.outputFolder / files[i].first, ec);
+    if (ec) {
+      discard();
+      result.status = 1;
+      result.message = fmt::format("cannot write {}: {}", (options.outputFolder / files[i].first).string(),
+                                   ec.message());
+      return result;
+    }
+  }
+  return result;
+}
+
+std::string summaryText(const ImportOptions& options, const ImportedModel& model) {
+  std::string out = fmt::format("imported {} into {}: {} spaces, {} thermal blocks, {} borders\n",
+                                options.input.string(), options.outputFolder.string(), model.summary.spaces,
+                                model.blocks.size(), model.borders.size());
+  std::string parts;
+  int total = 0;
+  for (const auto& [kind, count] : model.summary.partsByKind) {
+    parts += fmt::format("{}{} {}", parts.empty() ? "" : ", ", count, kind);
+    total += count;
+  }
+  out += fmt::format("parts: {}{}{}\n", total, parts.empty() ? "" : ": ", parts);
+  int windows = 0, walls = 0;
+  for (const ModelConstruction& c : model.constructions) (c.window ? windows : walls)++;
+  out += fmt::format("constructions: {} opaque, {} windows and doors; {} materials\n", walls, windows,
+                     model.materials.size());
+  std::map<std::string, int> occupancies;
+  for (const ModelBlock& b : model.blocks) ++occupancies[b.occupancy];
+  std::string blocks;
+  for (const auto& [occupancy, count] : occupancies)
+    blocks += fmt::format("{}{} {}", blocks.empty() ? "" : ", ", count, occupancy);
+  out += "blocks: " + blocks + "\n";
+  for (const auto& [reason, count] : model.summary.skipped) out += fmt::format("skipped: {} {}\n", count, reason);
+  for (const std::string& s : model.summary.conversions) out += "converted: " + s + "\n";
+  for (const std::string& s : model.summary.standIns) out += "stand-in: " + s + "\n";
+  out += fmt::format("next: qorbb run -C {0} {1} && qorbb report -C {0} {1}\n", options.outputFolder.string(),
+                     kJobFile);
+  return out;
+}
+
+}  // namespace qorbb::import

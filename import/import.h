@@ -1,0 +1,114 @@
+// `qorbb import`: a gbXML building in, a complete qorbb model out (job file,
+// settings, zone file, one geometry file per thermal block, one material
+// file). Host-side code: it reads gbXML with libxml2 and writes the qorbb
+// formats as text; the library is not involved.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qorbb::import {
+
+struct ImportOptions {
+  std::filesystem::path input;         // the gbXML file
+  std::filesystem::path outputFolder;  // created when missing
+  std::string climateZone;             // "zone1" ... "zone8"
+  bool unconditionedAsSemiheated = false;
+  bool rotate = true;
+  std::filesystem::path settings;      // copied byte for byte to settings.xml
+};
+
+// The qorbb model of one building, as plain records. Areas in m2, levels in m.
+struct ModelPart {
+  std::string construction;  // a building part of the material file
+  double area = 0;
+  std::string orientation;   // compass name, "roof" or a ground-contact code
+  std::optional<double> rotate;
+  std::optional<double> tilt;
+  double lowestLevel = 0;
+  double highestLevel = 0;
+  std::string ashraeType;    // input class name, for openings
+  std::string source;        // the gbXML surface or opening id
+  int constructionIndex = -1;  // position in ImportedModel::constructions
+};
+
+struct ModelBlock {
+  std::string name;          // thermal block name
+  std::string file;          // geometry file name
+  std::string occupancy;     // "nonresidential", "residential" or "semiheated"
+  std::vector<std::string> spaces;
+  std::vector<ModelPart> parts;
+};
+
+struct ModelBorder {
+  std::string blockA, blockB, construction, source;
+  int constructionIndex = -1;
+};
+
+struct ModelMaterial {
+  std::string name;
+  std::string description;
+  double conductivity = 0;
+  std::optional<double> density, specificHeat;
+};
+
+struct ModelLayer {
+  std::string material;
+  double thickness = 0;
+};
+
+struct ModelConstruction {
+  std::string name;
+  std::string description;
+  bool window = false;       // "window" element (fenestration and doors), else "wall"
+  std::vector<ModelLayer> layers;
+  double uValue = 0, totalTransmission = 0, directTransmission = 0;  // percent
+  std::string ashraeType;
+};
+
+// What the import made of the building, for the summary and the tests.
+struct ImportSummary {
+  int spaces = 0;
+  std::map<std::string, int> partsByKind;  // "walls", "roofs", "floors", "windows", ...
+  std::map<std::string, int> skipped;      // reason -> count
+  std::vector<std::string> standIns;       // every value put in for missing data, and why
+  std::vector<std::string> conversions;    // R-value-only materials and the like
+};
+
+struct ImportedModel {
+  std::vector<ModelBlock> blocks;
+  std::vector<ModelBorder> borders;
+  std::vector<ModelMaterial> materials;
+  std::vector<ModelConstruction> constructions;
+  ImportSummary summary;
+};
+
+// The outcome of an import: status 0 done, 1 the input cannot be imported,
+// 65 the input is not a gbXML file; message names the element and id.
+struct ImportResult {
+  int status = 0;
+  std::string message;
+  ImportedModel model;
+};
+
+// Reads the gbXML file into a model; writes nothing.
+ImportResult readGbxml(const std::filesystem::path& input, bool unconditionedAsSemiheated);
+
+// File names of the written model.
+inline constexpr const char* kJobFile = "job.xml";
+inline constexpr const char* kSettingsFile = "settings.xml";
+inline constexpr const char* kZoneFile = "zones.xml";
+inline constexpr const char* kMaterialFile = "materials.xml";
+
+// Reads the input and, when it can be imported, writes every file of the
+// model into the output folder. Nothing is written when reading fails; a
+// file is replaced only once its new text is complete.
+ImportResult importGbxml(const ImportOptions& options);
+
+// The summary as the command prints it.
+std::string summaryText(const ImportOptions& options, const ImportedModel& model);
+
+}  // namespace qorbb::import

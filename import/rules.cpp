@@ -1,0 +1,286 @@
+#include "rules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace qorbb::import {
+namespace {
+
+using Factors = std::initializer_list<std::pair<std::string_view, double>>;
+
+std::optional<double> lookup(Factors factors, std::string_view unit) {
+  for (const auto& [name, factor] : factors)
+    if (name == unit) return factor;
+  return std::nullopt;
+}
+
+constexpr double kFoot = 0.3048;
+constexpr double kInch = 0.0254;
+constexpr double kYard = 0.9144;
+constexpr double kMile = 1609.344;
+
+double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+
+// Angles are kept to a thousandth of a degree: coordinate noise of 1e-7 on a
+// surface a few centimetres across moves its normal by less than that.
+double roundAngle(double degreesValue) { return std::round(degreesValue * 1e3) / 1e3; }
+
+Point cross(Point a, Point b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double dot(Point a, Point b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Point minus(Point a, Point b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double length(Point a) { return std::sqrt(dot(a, a)); }
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool containsAny(const std::string& text, std::initializer_list<std::string_view> words) {
+  return std::any_of(words.begin(), words.end(),
+                     [&](std::string_view w) { return text.find(w) != std::string::npos; });
+}
+
+}  // namespace
+
+std::optional<double> lengthFactor(std::string_view unit) {
+  return lookup({{"Meters", 1.0},
+                 {"Centimeters", 0.01},
+                 {"Millimeters", 0.001},
+                 {"Kilometers", 1000.0},
+                 {"Feet", kFoot},
+                 {"Inches", kInch},
+                 {"Yards", kYard},
+                 {"Miles", kMile}},
+                unit);
+}
+
+std::optional<double> areaFactor(std::string_view unit) {
+  return lookup({{"SquareMeters", 1.0},
+                 {"SquareCentimeters", 1e-4},
+                 {"SquareMillimeters", 1e-6},
+                 {"SquareKilometers", 1e6},
+                 {"SquareFeet", kFoot * kFoot},
+                 {"SquareInches", kInch * kInch},
+                 {"SquareYards", kYard * kYard},
+                 {"SquareMiles", kMile * kMile}},
+                unit);
+}
+
+std::optional<double> conductivityFactor(std::string_view unit) {
+  // Btu/(h ft F) = 1.730735 W/(m K); Btu in/(h ft2 F) = 0.1442279 W/(m K).
+  return lookup({{"WPerMeterK", 1.0}, {"WPerCmC", 100.0}, {"BtuPerHourFtF", 1.730735}, {"BtuInPerHourSquareFtF", 0.1442279}},
+                unit);
+}
+
+std::optional<double> resistanceFactor(std::string_view unit) {
+  return lookup({{"SquareMeterKPerW", 1.0}, {"HrSquareFtFPerBTU", 0.1761102}}, unit);
+}
+
+std::optional<double> transmittanceFactor(std::string_view unit) {
+  return lookup({{"WPerSquareMeterK", 1.0}, {"BtuPerHourSquareFtF", 5.678263}}, unit);
+}
+
+std::optional<double> fractionFactor(std::string_view unit) {
+  return lookup({{"Fraction", 1.0}, {"Percent", 0.01}}, unit);
+}
+
+std::optional<double> densityFactor(std::string_view unit) {
+  return lookup({{"KgPerCubicM", 1.0},
+                 {"KgPerCubicCm", 1e6},
+                 {"GramsPerCubicCm", 1000.0},
+                 {"LbsPerCubicFt", 16.01846337},
+                 {"LbsPerCubicIn", 27679.90471}},
+                unit);
+}
+
+std::optional<double> specificHeatFactor(std::string_view unit) {
+  return lookup({{"JPerKgK", 1.0}, {"BTUPerLbF", 4186.8}, {"BtuPerLbF", 4186.8}}, unit);
+}
+
+PolygonArea newellArea(const std::vector<Point>& points) {
+  PolygonArea result;
+  if (points.size() < 3) return result;
+  // Sum relative to the first point: the same result as the textbook sum, but
+  // without the loss of digits of coordinates far from the origin.
+  Point sum;
+  const Point origin = points.front();
+  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+    Point c = cross(minus(points[i], origin), minus(points[i + 1], origin));
+    sum.x += c.x;
+    sum.y += c.y;
+    sum.z += c.z;
+  }
+  double twiceArea = length(sum);
+  if (!std::isfinite(twiceArea) || twiceArea <= 0) return result;
+  result.area = twiceArea / 2;
+  result.normal = {sum.x / twiceArea, sum.y / twiceArea, sum.z / twiceArea};
+  return result;
+}
+
+Point orientNormal(Point n, Side side) {
+  const double horizontalLimit = std::sin(30.0 * std::numbers::pi / 180.0);  // elevation 30 degrees
+  if (side == Side::asDrawn || std::fabs(n.z) <= horizontalLimit) return n;
+  bool flip = (side == Side::up) ? n.z < 0 : n.z > 0;
+  return flip ? Point{-n.x, -n.y, -n.z} : n;
+}
+
+Facing facing(Point n, double campusAzimuth) {
+  Facing f;
+  double horizontal = std::hypot(n.x, n.y);
+  f.tilt = roundAngle(degrees(std::atan2(n.z, horizontal)));
+  if (f.tilt == 90.0 || f.tilt == -90.0) return f;
+  double azimuth = degrees(std::atan2(n.x, n.y)) + campusAzimuth;
+  azimuth = roundAngle(std::fmod(azimuth, 360.0));
+  if (azimuth < 0) azimuth += 360.0;
+  if (azimuth >= 360.0) azimuth -= 360.0;
+  f.azimuth = azimuth;
+  return f;
+}
+
+TiltClass tiltClass(double tilt) {
+  if (tilt > 30) return TiltClass::up;
+  if (tilt < -30) return TiltClass::down;
+  return TiltClass::vertical;
+}
+
+CompassDirection compassDirection(double azimuth) {
+  CompassDirection d;
+  if (!std::isfinite(azimuth)) return d;
+  double a = std::fmod(azimuth, 360.0);
+  if (a < 0) a += 360.0;
+  d.sector = static_cast<int>(a / 45.0);
+  if (d.sector > 7) d.sector = 7;
+  d.rotate = a - 45.0 * d.sector;
+  if (d.rotate < 0) d.rotate = 0;
+  return d;
+}
+
+const char* compassName(int sector) {
+  static const char* const names[] = {"north", "north_east", "east", "south_east",
+                                      "south", "south_west", "west", "north_west"};
+  return (sector >= 0 && sector < 8) ? names[sector] : "";
+}
+
+SurfaceKind surfaceKind(std::string_view type) {
+  if (type == "ExteriorWall") return {SurfaceRole::envelope, Side::asDrawn};
+  if (type == "Roof") return {SurfaceRole::envelope, Side::up};
+  if (type == "ExposedFloor" || type == "RaisedFloor") return {SurfaceRole::envelope, Side::down};
+  if (type == "UndergroundWall") return {SurfaceRole::belowGradeWall, Side::asDrawn};
+  if (type == "SlabOnGrade") return {SurfaceRole::slabOnGrade, Side::down};
+  if (type == "UndergroundSlab") return {SurfaceRole::belowGradeFloor, Side::down};
+  if (type == "InteriorWall" || type == "InteriorFloor" || type == "Ceiling" ||
+      type == "UndergroundCeiling")
+    return {SurfaceRole::interior, Side::asDrawn};
+  if (type == "Shade" || type == "Air" || type == "FreestandingColumn" || type == "EmbeddedColumn")
+    return {SurfaceRole::skipped, Side::asDrawn};
+  return {SurfaceRole::unknown, Side::asDrawn};
+}
+
+const char* belowGradeWallBand(double depth) {
+  if (depth <= 1.0) return "bw_0_to_1m";
+  if (depth <= 2.0) return "bw_1_to_2m";
+  return "bw_gt_2m";
+}
+
+Outline outline(const std::vector<Point>& points, Point n) {
+  Outline o;
+  std::size_t count = points.size();
+  if (count < 3) return o;
+  o.area = newellArea(points).area;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Point& prev = points[(i + count - 1) % count];
+    const Point& here = points[i];
+    const Point& next = points[(i + 1) % count];
+    Point in = minus(here, prev);
+    Point out = minus(next, here);
+    o.perimeter += length(out);
+    double lin = length(in), lout = length(out);
+    if (lin <= 0 || lout <= 0) continue;
+    // Signed turn at the corner, positive when it turns the way the polygon
+    // winds around its normal (a convex corner).
+    double sine = dot(cross(in, out), n) / (lin * lout);
+    double cosine = dot(in, out) / (lin * lout);
+    double turn = std::atan2(sine, cosine);
+    const double limit = 179.0 * std::numbers::pi / 180.0;  // a spike counts as nearly turned back
+    turn = std::clamp(turn, -limit, limit);
+    o.cornerTerm += std::tan(turn / 2);
+  }
+  return o;
+}
+
+double insetArea(const Outline& o, double d) {
+  if (d <= 0) return o.area;
+  const double a = o.area, p = o.perimeter, k = o.cornerTerm;
+  // The inner polygon shrinks while f(d) = a - p d + k d^2 falls; it is gone
+  // at the first root, or at the lowest point of f when f has no root.
+  double vanish;
+  if (k > 0) {
+    double disc = p * p - 4 * k * a;
+    vanish = disc >= 0 ? (p - std::sqrt(disc)) / (2 * k) : p / (2 * k);
+  } else if (k < 0) {
+    double disc = p * p - 4 * k * a;  // > 0 since k < 0
+    vanish = (p - std::sqrt(disc)) / (2 * k);
+    if (vanish < 0) vanish = (p + std::sqrt(disc)) / (2 * k);
+  } else {
+    vanish = p > 0 ? a / p : 0;
+  }
+  if (!(d < vanish)) return 0;
+  double inner = a - p * d + k * d * d;
+  return std::clamp(inner, 0.0, a);
+}
+
+std::vector<Band> slabBands(const Outline& o, bool belowGrade) {
+  std::vector<Band> bands;
+  auto add = [&](const char* code, double area) {
+    if (area > 1e-9) bands.push_back({code, area});
+  };
+  if (belowGrade) {
+    double in6 = insetArea(o, 6);
+    add("bf_0_to_6m", o.area - in6);
+    add("bf_gt_6m", in6);
+  } else {
+    double in1 = insetArea(o, 1), in6 = insetArea(o, 6);
+    add("sog_0_to_1m", o.area - in1);
+    add("sog_1_to_6m", in1 - in6);
+    add("sog_gt_6m", in6);
+  }
+  return bands;
+}
+
+std::string windowFramingClass(std::string_view frame, std::string_view name, bool glazedDoor) {
+  std::string text = lower(frame) + " " + lower(name);
+  if (containsAny(text, {"wood", "vinyl", "pvc", "fiberglass", "fibreglass", "timber", "nonmetal",
+                         "non-metal", "composite"}))
+    return "nonmetalframing";
+  if (containsAny(text, {"curtain", "storefront", "store front"})) return "mfcurtainstorefront";
+  if (glazedDoor || containsAny(text, {"entrance"})) return "mfentrancedoor";
+  return "mfother";
+}
+
+std::string skylightKind(std::string_view frame, std::string_view name) {
+  std::string text = lower(frame) + " " + lower(name);
+  if (containsAny(text, {"without curb", "no curb", "curbless"})) return "skylwithoutcurb";
+  if (containsAny(text, {"plastic", "acrylic", "polycarbonate", "dome"})) return "skylcurbplastic";
+  if (containsAny(text, {"curb"})) return "skylcurbglass";
+  return "skylwithoutcurb";
+}
+
+std::string opaqueDoorClass(std::string_view openingType, std::string_view name) {
+  std::string text = lower(name);
+  if (openingType == "SlidingDoor" || containsAny(text, {"overhead", "roll-up", "rollup", "garage", "rolling"}))
+    return "opaquedoornoswing";
+  return "opaquedoorswing";
+}
+
+bool residentialBuildingType(std::string_view type) {
+  return type == "SingleFamily" || type == "MultiFamily" || type == "Dormitory" || type == "Hotel" ||
+         type == "Motel";
+}
+
+}  // namespace qorbb::import

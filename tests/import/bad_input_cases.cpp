@@ -1,0 +1,229 @@
+// A small gbXML building written inline: what the import makes of it, and
+// how it refuses broken input without writing anything.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "import.h"
+#include "support/test_support.h"
+
+namespace qorbb::import {
+namespace {
+
+using test::TempDir;
+namespace fs = std::filesystem;
+
+// One room: a 10 x 3 m south wall with a 2 x 1.5 m window, a 10 x 10 m flat
+// roof wound facing down, as exporters often write them, and a slab.
+const char* const kBuilding = R"(<?xml version="1.0"?>
+<gbXML xmlns="http://www.gbxml.org/schema" lengthUnit="Meters" areaUnit="SquareMeters">
+  <Campus id="campus">
+    <Location><CADModelAzimuth>0</CADModelAzimuth></Location>
+    <Building id="b" buildingType="Office">
+      <Space id="sp1" zoneIdRef="z1" conditionType="Unconditioned"><Name>Room 1</Name></Space>
+    </Building>
+    <Surface id="s1" surfaceType="ExteriorWall" constructionIdRef="c1">
+      <AdjacentSpaceId spaceIdRef="sp1"/>
+      <PlanarGeometry><PolyLoop>
+        <CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>
+        <CartesianPoint><Coordinate>10</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>
+        <CartesianPoint><Coordinate>10</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint>
+        <CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint>
+      </PolyLoop></PlanarGeometry>
+      <Opening id="o1" openingType="FixedWindow" windowTypeIdRef="w1">
+        <PlanarGeometry><PolyLoop>
+          <CartesianPoint><Coordinate>1</Coordinate><Coordinate>0</Coordinate><Coordinate>1</Coordinate></CartesianPoint>
+          <CartesianPoint><Coordinate>3</Coordinate><Coordinate>0</Coordinate><Coordinate>1</Coordinate></CartesianPoint>
+          <CartesianPoint><Coordinate>3</Coordinate><Coordinate>0</Coordinate><Coordinate>2.5</Coordinate></CartesianPoint>
+          <CartesianPoint><Coordinate>1</Coordinate><Coordinate>0</Coordinate><Coordinate>2.5</Coordinate></CartesianPoint>
+        </PolyLoop></PlanarGeometry>
+      </Opening>
+    </Surface>
+    <Surface id="s2" surfaceType="Roof" constructionIdRef="c1">
+      <AdjacentSpaceId spaceIdRef="sp1"/>
+      <PlanarGeometry><PolyLoop>
+        <CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint>
+        <CartesianPoint><Coordinate>0</Coordinate><Coordinate>10</Coordinate><Coordinate>3</Coordinate></CartesianPoint>
+        <CartesianPoint><Coordinate>10</Coordinate><Coordinate>10</Coordinate><Coordinate>3</Coordinate></CartesianPoint>
+        <CartesianPoint><Coordinate>10</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint>
+      </PolyLoop></PlanarGeometry>
+    </Surface>
+    <Surface id="s3" surfaceType="SlabOnGrade" constructionIdRef="c1">
+      <AdjacentSpaceId spaceIdRef="sp1"/>
+      <PlanarGeometry><PolyLoop>
+        <CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>
+        <CartesianPoint><Coordinate>10</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>
+        <CartesianPoint><Coordinate>10</Coordinate><Coordinate>10</Coordinate><Coordinate>0</Coordinate></CartesianPoint>
+        <CartesianPoint><Coordinate>0</Coordinate><Coordinate>10</Coordinate><Coordinate>0</Coordinate></CartesianPoint>
+      </PolyLoop></PlanarGeometry>
+    </Surface>
+  </Campus>
+  <Construction id="c1"><LayerId layerIdRef="l1"/><Name>Wall</Name></Construction>
+  <Layer id="l1"><MaterialId materialIdRef="m1"/></Layer>
+  <Material id="m1"><Name>Block</Name><Thickness unit="Meters">0.2</Thickness><Conductivity unit="WPerMeterK">0.5</Conductivity></Material>
+  <WindowType id="w1"><Name>Alu window</Name><U-value unit="WPerSquareMeterK">2.5</U-value>
+    <SolarHeatGainCoeff unit="Fraction" solarIncidentAngle="0">0.6</SolarHeatGainCoeff>
+    <SolarHeatGainCoeff unit="Fraction">0.5</SolarHeatGainCoeff>
+    <Transmittance type="Solar" unit="Fraction">0.45</Transmittance></WindowType>
+  <Zone id="z1"><Name>Zone One</Name></Zone>
+</gbXML>
+)";
+
+std::string edited(std::vector<std::pair<std::string, std::string>> edits) {
+  std::string text = kBuilding;
+  for (const auto& [from, to] : edits) {
+    std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::string withoutSurfaces() {
+  std::string text = kBuilding;
+  std::size_t from = text.find("<Surface id=\"s1\""), to = text.find("</Campus>");
+  return text.erase(from, to - from);
+}
+
+ImportOptions optionsFor(const TempDir& dir, bool semiheated = false) {
+  ImportOptions o;
+  o.input = dir / "building.xml";
+  o.outputFolder = dir / "out";
+  o.climateZone = "zone5";
+  o.unconditionedAsSemiheated = semiheated;
+  o.settings = fs::path(QORBB_SETTINGS_DIR) / "settings-90.1-2007-si.xml";
+  return o;
+}
+
+TEST(ImportSmallBuilding, PartsOfTheRoom) {
+  TempDir dir;
+  test::writeFile(dir / "building.xml", kBuilding);
+  ImportResult r = importGbxml(optionsFor(dir));
+  ASSERT_EQ(r.status, 0) << r.message;
+  ASSERT_EQ(r.model.blocks.size(), 1u);
+  const ModelBlock& block = r.model.blocks[0];
+  EXPECT_EQ(block.name, "Zone_One");
+  EXPECT_EQ(block.occupancy, "nonresidential");
+  struct Expected {
+    const char* source;
+    const char* construction;
+    double area;
+    const char* orientation;
+    double tilt;
+    const char* ashraeType;
+  };
+  const Expected expected[] = {
+      {"s1", "c1", 27, "south", 0, ""},
+      {"o1", "w1", 3, "south", 0, "mfother"},
+      {"s2", "c1", 100, "roof", 90, ""},
+      {"s3", "c1", 36, "sog_0_to_1m", -90, ""},
+      {"s3", "c1", 64, "sog_1_to_6m", -90, ""},
+  };
+  ASSERT_EQ(block.parts.size(), std::size(expected));
+  for (std::size_t i = 0; i < block.parts.size(); ++i) {
+    SCOPED_TRACE(expected[i].source);
+    const ModelPart& p = block.parts[i];
+    EXPECT_EQ(p.source, expected[i].source);
+    EXPECT_EQ(p.construction, expected[i].construction);
+    EXPECT_NEAR(p.area, expected[i].area, 1e-9);
+    EXPECT_EQ(p.orientation, expected[i].orientation);
+    ASSERT_TRUE(p.tilt.has_value());
+    EXPECT_NEAR(*p.tilt, expected[i].tilt, 1e-9);
+    EXPECT_EQ(p.ashraeType, expected[i].ashraeType);
+  }
+  // The window type: U, SHGC at normal incidence, solar transmittance.
+  const ModelConstruction* window = nullptr;
+  for (const ModelConstruction& c : r.model.constructions)
+    if (c.name == "w1") window = &c;
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->window);
+  EXPECT_DOUBLE_EQ(window->uValue, 2.5);
+  EXPECT_DOUBLE_EQ(window->totalTransmission, 60);
+  EXPECT_DOUBLE_EQ(window->directTransmission, 45);
+  EXPECT_TRUE(fs::exists(dir / "out" / "block_Zone_One.xml"));
+
+  // The same room in feet and turned 90 degrees on its campus: areas in m2,
+  // the wall facing west.
+  test::writeFile(dir / "building.xml",
+                  edited({{"lengthUnit=\"Meters\"", "lengthUnit=\"Feet\""},
+                          {"<CADModelAzimuth>0", "<CADModelAzimuth>90"}}));
+  r = importGbxml(optionsFor(dir, true));
+  ASSERT_EQ(r.status, 0) << r.message;
+  const ModelBlock& feet = r.model.blocks[0];
+  EXPECT_EQ(feet.occupancy, "semiheated");
+  EXPECT_NEAR(feet.parts[0].area, 27 * 0.09290304, 1e-9);
+  EXPECT_EQ(feet.parts[0].orientation, "west");
+  EXPECT_EQ(feet.parts[1].orientation, "west");
+  EXPECT_NEAR(feet.parts[2].area, 100 * 0.09290304, 1e-9);
+}
+
+TEST(ImportBadInput, ClearMessageAndNothingWritten) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int status;
+    std::vector<std::string> words;  // the message names these
+  };
+  const std::string point2 =
+      "<CartesianPoint><Coordinate>10</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>\n"
+      "        <CartesianPoint><Coordinate>10</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint>";
+  const Case cases[] = {
+      {"not XML", "this is not < xml", 65, {"not a gbXML file", "not well-formed"}},
+      {"another XML format", "<?xml version=\"1.0\"?><zutdata/>", 65, {"not a gbXML file", "zutdata"}},
+      {"unknown length unit", edited({{"lengthUnit=\"Meters\"", "lengthUnit=\"Cubits\""}}), 1, {"lengthUnit", "Cubits"}},
+      {"unknown thickness unit", edited({{"<Thickness unit=\"Meters\"", "<Thickness unit=\"Cubits\""}}), 1,
+       {"Material m1", "Thickness", "Cubits"}},
+      {"unknown U-value unit", edited({{"<U-value unit=\"WPerSquareMeterK\"", "<U-value unit=\"Furlongs\""}}), 1,
+       {"WindowType w1", "U-value", "Furlongs"}},
+      {"no surfaces", withoutSurfaces(), 1, {"no Surface"}},
+      {"two points", edited({{point2, ""}}), 1, {"Surface s1", "fewer than 3"}},
+      {"a point of two coordinates",
+       edited({{"<Coordinate>10</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate>",
+                "<Coordinate>10</Coordinate><Coordinate>0</Coordinate>"}}),
+       1, {"Surface s1", "2 coordinates"}},
+      {"no area", edited({{"<Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint>\n"
+                           "        <CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>3",
+                           "<Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>\n"
+                           "        <CartesianPoint><Coordinate>5</Coordinate><Coordinate>0</Coordinate><Coordinate>0"}}),
+       1, {"Surface s1", "no area"}},
+      {"missing construction", edited({{"id=\"s2\" surfaceType=\"Roof\" constructionIdRef=\"c1\"",
+                                        "id=\"s2\" surfaceType=\"Roof\" constructionIdRef=\"c9\""}}),
+       1, {"Surface s2", "c9", "Construction"}},
+      {"missing space", edited({{"<AdjacentSpaceId spaceIdRef=\"sp1\"/>", "<AdjacentSpaceId spaceIdRef=\"sp9\"/>"}}),
+       1, {"Surface s1", "sp9", "Space"}},
+      {"missing window type", edited({{"windowTypeIdRef=\"w1\"", "windowTypeIdRef=\"w9\""}}), 1,
+       {"Opening o1", "w9", "WindowType"}},
+      {"missing material", edited({{"materialIdRef=\"m1\"", "materialIdRef=\"m9\""}}), 1, {"Layer l1", "m9", "Material"}},
+      {"missing zone", edited({{"zoneIdRef=\"z1\"", "zoneIdRef=\"z9\""}}), 1, {"Space sp1", "z9", "Zone"}},
+      {"coordinate not a number", edited({{"<Coordinate>10</Coordinate>", "<Coordinate>1O</Coordinate>"}}), 1,
+       {"Surface s1", "1O"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    test::writeFile(dir / "building.xml", c.text);
+    ImportResult r = importGbxml(optionsFor(dir));
+    EXPECT_EQ(r.status, c.status);
+    for (const std::string& w : c.words) EXPECT_NE(r.message.find(w), std::string::npos) << r.message;
+    EXPECT_FALSE(fs::exists(dir / "out"));
+  }
+
+  // An existing model folder stays as it was when the next import fails.
+  TempDir dir;
+  test::writeFile(dir / "building.xml", kBuilding);
+  ASSERT_EQ(importGbxml(optionsFor(dir)).status, 0);
+  const std::string zones = test::readFile(dir / "out" / kZoneFile);
+  std::size_t files = 0;
+  for (auto& e : fs::directory_iterator(dir / "out")) files += e.is_regular_file();
+  test::writeFile(dir / "building.xml", edited({{"windowTypeIdRef=\"w1\"", "windowTypeIdRef=\"w9\""}}));
+  EXPECT_EQ(importGbxml(optionsFor(dir)).status, 1);
+  EXPECT_EQ(test::readFile(dir / "out" / kZoneFile), zones);
+  std::size_t after = 0;
+  for (auto& e : fs::directory_iterator(dir / "out")) after += e.is_regular_file();
+  EXPECT_EQ(after, files);
+}
+
+}  // namespace
+}  // namespace qorbb::import

@@ -1,0 +1,296 @@
+// Whole imports of the public gbXML models: import, baseline run through the
+// library, report; the proposed areas that the report reads back from the
+// written files against the same sums taken here, directly from the gbXML
+// polygons.
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <qorbb/qorbb.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "import.h"
+#include "report_model.h"
+#include "support/test_support.h"
+
+namespace qorbb::import {
+namespace {
+
+using test::TempDir;
+namespace fs = std::filesystem;
+
+// ---- A second reading of gbXML, kept apart from the importer's ---------------
+struct XmlDocFree {
+  void operator()(xmlDoc* d) const noexcept { xmlFreeDoc(d); }
+};
+using XmlDoc = std::unique_ptr<xmlDoc, XmlDocFree>;
+
+XmlDoc parse(const fs::path& path) {
+  return XmlDoc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+}
+
+std::vector<const xmlNode*> elements(const xmlNode* parent, const char* name) {
+  std::vector<const xmlNode*> out;
+  for (const xmlNode* c = parent ? parent->children : nullptr; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE && std::string(reinterpret_cast<const char*>(c->name)) == name)
+      out.push_back(c);
+  return out;
+}
+
+const xmlNode* first(const xmlNode* parent, const char* name) {
+  auto all = elements(parent, name);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::string prop(const xmlNode* node, const char* name) {
+  xmlChar* v = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+  std::string s = v ? reinterpret_cast<const char*>(v) : "";
+  xmlFree(v);
+  return s;
+}
+
+double content(const xmlNode* node) {
+  xmlChar* v = xmlNodeGetContent(node);
+  double d = std::strtod(reinterpret_cast<const char*>(v), nullptr);
+  xmlFree(v);
+  return d;
+}
+
+// Area (m2) and normal (sum of cross products, not scaled) of a PolyLoop.
+struct Shape {
+  double area = 0;
+  double nx = 0, ny = 0, nz = 0;
+};
+
+Shape shapeOf(const xmlNode* owner, double metres) {
+  Shape s;
+  std::vector<std::array<double, 3>> p;
+  for (const xmlNode* pt : elements(first(first(owner, "PlanarGeometry"), "PolyLoop"), "CartesianPoint")) {
+    auto c = elements(pt, "Coordinate");
+    p.push_back({content(c[0]) * metres, content(c[1]) * metres, content(c[2]) * metres});
+  }
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const auto& a = p[i];
+    const auto& b = p[(i + 1) % p.size()];
+    s.nx += (a[1] - b[1]) * (a[2] + b[2]);
+    s.ny += (a[2] - b[2]) * (a[0] + b[0]);
+    s.nz += (a[0] - b[0]) * (a[1] + b[1]);
+  }
+  s.area = std::sqrt(s.nx * s.nx + s.ny * s.ny + s.nz * s.nz) / 2;
+  return s;
+}
+
+// The four proposed sums of 90.1: opaque above-grade walls (60 degrees or
+// more from horizontal), vertical glazing in them, opaque roofs, skylights.
+// Doors and air openings are neither wall nor glazing.
+struct Sums {
+  double wall = 0, glazing = 0, roof = 0, skylight = 0;
+};
+
+Sums sumsFromPolygons(const fs::path& path) {
+  Sums sums;
+  XmlDoc doc = parse(path);
+  EXPECT_TRUE(doc);
+  if (!doc) return sums;
+  const xmlNode* root = xmlDocGetRootElement(doc.get());
+  std::string unit = prop(root, "lengthUnit");
+  double metres = unit == "Feet" ? 0.3048 : unit == "Yards" ? 0.9144 : 1.0;
+  EXPECT_TRUE(unit == "Feet" || unit == "Yards" || unit == "Meters") << unit;
+  for (const xmlNode* s : elements(first(root, "Campus"), "Surface")) {
+    std::string type = prop(s, "surfaceType");
+    bool roofType = type == "Roof";
+    bool floorType = type == "RaisedFloor" || type == "ExposedFloor";
+    if (!(type == "ExteriorWall" || roofType || floorType)) continue;
+    Shape host = shapeOf(s, metres);
+    double length = std::sqrt(host.nx * host.nx + host.ny * host.ny + host.nz * host.nz);
+    double elevation = std::asin(host.nz / length) * 180 / 3.14159265358979323846;
+    if (std::fabs(elevation) > 30 && (roofType || floorType)) elevation = roofType ? std::fabs(elevation) : -std::fabs(elevation);
+    bool vertical = std::fabs(elevation) <= 30 + 1e-6;
+    bool up = !vertical && elevation > 0;
+    if (!vertical && !up) continue;
+    double openings = 0, glazed = 0;
+    for (const xmlNode* o : elements(s, "Opening")) {
+      std::string kind = prop(o, "openingType");
+      double a = shapeOf(o, metres).area;
+      openings += a;
+      bool door = kind == "NonSlidingDoor" || kind == "SlidingDoor";
+      bool glass = kind != "Air" && (!prop(o, "windowTypeIdRef").empty() || !door);
+      if (glass) glazed += a;
+    }
+    if (vertical) {
+      sums.wall += host.area - openings;
+      sums.glazing += glazed;
+    } else {
+      sums.roof += host.area - openings;
+      sums.skylight += glazed;
+    }
+  }
+  return sums;
+}
+
+// Every building part and border names a construction of the material file.
+void expectNamesResolve(const fs::path& folder) {
+  XmlDoc materials = parse(folder / kMaterialFile);
+  ASSERT_TRUE(materials);
+  std::set<std::string> constructions;
+  for (const xmlNode* c : elements(first(xmlDocGetRootElement(materials.get()), "building_parts"), "wall"))
+    constructions.insert(prop(c, "name"));
+  for (const xmlNode* c : elements(first(xmlDocGetRootElement(materials.get()), "building_parts"), "window"))
+    constructions.insert(prop(c, "name"));
+  XmlDoc zones = parse(folder / kZoneFile);
+  ASSERT_TRUE(zones);
+  const xmlNode* zroot = xmlDocGetRootElement(zones.get());
+  for (const xmlNode* b : elements(first(zroot, "thermal_block_connections"), "border"))
+    EXPECT_TRUE(constructions.count(prop(b, "building_part_name"))) << prop(b, "building_part_name");
+  for (const xmlNode* block : elements(first(zroot, "thermal_blocks"), "thermal_block")) {
+    XmlDoc geometry = parse(folder / prop(block, "input"));
+    ASSERT_TRUE(geometry) << prop(block, "input");
+    const xmlNode* groot = xmlDocGetRootElement(geometry.get());
+    EXPECT_EQ(prop(first(groot, "io"), "parts"), kMaterialFile);
+    for (const xmlNode* p : elements(first(first(groot, "building"), "building_parts"), "building_part"))
+      EXPECT_TRUE(constructions.count(prop(p, "name"))) << prop(block, "input") << ": " << prop(p, "name");
+  }
+}
+
+int qorbbCli(const std::string& args, const fs::path& out) {
+#ifdef QORBB_CLI
+  std::string command = std::string(QORBB_CLI) + " " + args + " >" + out.string() + " 2>&1";
+  int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#else
+  (void)args;
+  (void)out;
+  return -1;
+#endif
+}
+
+struct Model {
+  const char* file;
+  std::size_t blocks;
+  bool skylights;
+};
+
+class ImportedModel : public ::testing::TestWithParam<Model> {};
+
+TEST_P(ImportedModel, ImportRunReportAndAreasFromThePolygons) {
+  const Model& m = GetParam();
+  const fs::path gbxml = test::fixturePath(std::string("gbxml/") + m.file);
+  TempDir dir;
+  ImportOptions options;
+  options.input = gbxml;
+  options.outputFolder = dir / "model";
+  options.climateZone = "zone5";
+  options.settings = fs::path(QORBB_SETTINGS_DIR) / "settings-90.1-2007-si.xml";
+
+  auto start = std::chrono::steady_clock::now();
+  ImportResult imported = importGbxml(options);
+  auto afterImport = std::chrono::steady_clock::now();
+  ASSERT_EQ(imported.status, 0) << imported.message;
+  EXPECT_EQ(imported.model.blocks.size(), m.blocks);
+  expectNamesResolve(options.outputFolder);
+  {
+    test::ScopedCwd cwd(options.outputFolder);
+    ASSERT_EQ(QORBB_run(kJobFile), QORBB_OK);
+  }
+  auto afterRun = std::chrono::steady_clock::now();
+  for (const LogEvent& e : test::readLog(options.outputFolder / "baseline_log.xml"))
+    EXPECT_GE(e.code, 2000) << "error event " << e;
+  std::cout << m.file << ": import " << std::chrono::duration<double>(afterImport - start).count()
+            << " s, run " << std::chrono::duration<double>(afterRun - afterImport).count() << " s\n";
+
+  std::string error;
+  auto report = report::readBaselineReport(options.outputFolder, kJobFile, error);
+  ASSERT_TRUE(report.has_value()) << error;
+  Sums direct = sumsFromPolygons(gbxml);
+  const double tolerance = 1e-6 * (direct.wall + direct.glazing + direct.roof + direct.skylight);
+  EXPECT_NEAR(report->proposed.wall, direct.wall, tolerance);
+  EXPECT_NEAR(report->proposed.glazing, direct.glazing, tolerance);
+  EXPECT_NEAR(report->proposed.grossWall(), direct.wall + direct.glazing, tolerance);
+  EXPECT_NEAR(report->proposed.roof, direct.roof, tolerance);
+  EXPECT_NEAR(report->proposed.skylight, direct.skylight, tolerance);
+  EXPECT_GT(direct.wall, 0);
+  EXPECT_GT(direct.roof, 0);
+  EXPECT_EQ(direct.skylight > 0, m.skylights);
+  // The baseline keeps the gross areas and meets the limits.
+  EXPECT_NEAR(report->baseline.grossWall(), report->proposed.grossWall(), tolerance);
+  EXPECT_NEAR(report->baseline.grossRoof(), report->proposed.grossRoof(), tolerance);
+  EXPECT_LE(report->baseline.glazing, 0.4 * report->baseline.grossWall() + tolerance);
+  EXPECT_LE(report->baseline.skylight, 0.05 * report->baseline.grossRoof() + tolerance);
+  for (const report::OpaqueCheck& c : report->opaque) EXPECT_TRUE(c.matches) << c.name;
+  for (const report::WindowCheck& c : report->windows) EXPECT_TRUE(c.matches) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenStudioModels, ImportedModel,
+    ::testing::Values(Model{"TwoStoryOffice_Trane.xml", 3, false},
+                      Model{"gbXMLStandard_Single_Family_Residential_2016.xml", 12, true},
+                      Model{"11_Jay_St.xml", 14, false}, Model{"TestCube.xml", 1, false},
+                      Model{"TestCubeAlternateUnits.xml", 1, false}, Model{"seb.xml", 2, false}),
+    [](const ::testing::TestParamInfo<Model>& info) {
+      std::string name = fs::path(info.param.file).stem().string();
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
+TEST(ImportCommandLine, ThreeCommands) {
+#ifndef QORBB_CLI
+  GTEST_SKIP() << "the command line is not built";
+#else
+  TempDir dir;
+  const std::string model = (dir / "house").string();
+  const fs::path out = dir / "out.txt";
+  const std::string gbxml = test::fixturePath("gbxml/seb.xml").string();
+  ASSERT_EQ(qorbbCli("import " + gbxml + " -o " + model + " --climate-zone zone4", out), 0) << test::readFile(out);
+  std::string summary = test::readFile(out);
+  EXPECT_NE(summary.find("5 spaces, 2 thermal blocks, 1 borders"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("8 windows"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("skipped: 7 Shade surfaces"), std::string::npos) << summary;
+  EXPECT_NE(test::readFile(dir / "house" / kJobFile).find("<climatezone value=\"zone4\"/>"), std::string::npos);
+  // The bundled settings, found beside the command.
+  EXPECT_EQ(test::readFile(dir / "house" / kSettingsFile),
+            test::readFile(fs::path(QORBB_SETTINGS_DIR) / "settings-90.1-2007-si.xml"));
+  ASSERT_EQ(qorbbCli("run -C " + model + " job.xml", out), 0) << test::readFile(out);
+  EXPECT_TRUE(fs::exists(dir / "house" / "zones_baseline_270.xml"));
+  ASSERT_EQ(qorbbCli("report -C " + model + " job.xml", out), 0) << test::readFile(out);
+  EXPECT_NE(test::readFile(out).find("WWR total"), std::string::npos);
+
+  // Without rotation, with other settings; then what the command refuses.
+  test::writeFile(dir / "mine.xml", test::readFile(fs::path(QORBB_SETTINGS_DIR) / "settings-90.1-2007-si.xml"));
+  ASSERT_EQ(qorbbCli("import " + gbxml + " -o " + model + "2 --climate-zone zone4 --no-rotate --settings " +
+                         (dir / "mine.xml").string(),
+                     out),
+            0)
+      << test::readFile(out);
+  EXPECT_NE(test::readFile(dir / "house2" / kJobFile).find("<rotate_building value=\"false\"/>"), std::string::npos);
+  struct Case {
+    std::string args;
+    int status;
+    const char* words;
+  };
+  const Case refused[] = {
+      {"import " + gbxml + " -o " + model + "3 --climate-zone zone9", 64, "zone9"},
+      {"import " + gbxml + " -o " + model + "3", 64, "climate-zone"},
+      {"import " + gbxml + " -o " + model + "3 --climate-zone zone4 --unconditioned cold", 64, "cold"},
+      {"import " + (dir / "mine.xml").string() + " -o " + model + "3 --climate-zone zone4", 65, "not a gbXML file"},
+      {"import " + gbxml + " -o " + model + "3 --climate-zone zone4 --settings " + (dir / "none.xml").string(), 1,
+       "cannot be read"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(qorbbCli(c.args, out), c.status);
+    EXPECT_NE(test::readFile(out).find(c.words), std::string::npos) << test::readFile(out);
+    EXPECT_FALSE(fs::exists(dir / "house3"));
+  }
+#endif
+}
+
+}  // namespace
+}  // namespace qorbb::import
