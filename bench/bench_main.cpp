@@ -275,7 +275,7 @@ std::vector<long long> parseSizes(const std::string& text) {
 void usage() {
   std::cout << "usage: qorbb_bench [--quick] [--sizes N,N,...] [--reps N] [--reps-large N] [--ppb N]\n"
                "                   [--seed N] [--dir FOLDER] [--no-flood] [--rotation on|off|both]\n"
-               "       qorbb_bench --generate FOLDER --blocks N --ppb N [--seed N] [--missing]\n"
+               "       qorbb_bench --generate FOLDER --blocks N --ppb N [--seed N] [--missing] [--mixed-borders]\n"
                "       qorbb_bench --smoke FOLDER\n"
                "Default: sizes 10000,100000,1000000; 5 repetitions (3 for a million parts or more).\n"
                "--quick: sizes 10000,100000, 3 repetitions.\n";
@@ -291,7 +291,7 @@ int main(int argc, char** argv) {
     int reps = 5, repsLarge = 3, ppb = 0, blocks = 0;
     std::uint64_t seed = 1;
     fs::path dir = fs::temp_directory_path() / "qorbb_bench";
-    bool flood = true, missing = false;
+    bool flood = true, missing = false, mixedBorders = false;
     std::string rotation = "both", generate;
     for (std::size_t i = 0; i < args.size(); ++i) {
       const std::string& a = args[i];
@@ -320,6 +320,8 @@ int main(int argc, char** argv) {
         flood = false;
       } else if (a == "--missing") {
         missing = true;
+      } else if (a == "--mixed-borders") {
+        mixedBorders = true;
       } else if (a == "--rotation") {
         rotation = value();
       } else if (a == "--generate") {
@@ -337,6 +339,7 @@ int main(int argc, char** argv) {
       shape.partsPerBlock = ppb > 0 ? ppb : 1000;
       shape.seed = seed;
       shape.missingConstructions = missing;
+      shape.mixedBorders = mixedBorders;
       GeneratedModel model = generateModel(generate, shape, defaultSettingsFile());
       std::cout << model.parts << " parts, " << shape.blocks << " blocks, " << model.materialFiles
                 << " material files in " << model.folder.string() << '\n';

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -171,7 +172,7 @@ constexpr WindowConstruction windowConstructions[] = {
     {"internal_window", "mfother", "3.1", "65", "57", "none"},
 };
 
-std::string materialFile(int group) {
+std::string materialFile(int group, bool mixedBorders) {
   std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Materials and constructions of block group ";
   s += number(group);
   s += " -->\n<mutdata>\n  <version value=\"5\"/>\n";
@@ -193,12 +194,14 @@ std::string materialFile(int group) {
     s += "      </layers>\n    </wall>\n";
   }
   for (const WindowConstruction& w : windowConstructions) {
+    const char* ashraetype = w.ashraetype;
+    if (mixedBorders && group % 2 == 1 && std::string_view(w.name) == "internal_window") ashraetype = "nonmetalframing";
     s += "    <window name=\"";
     s += w.name;
     s += '"';
-    if (w.ashraetype) {
+    if (ashraetype) {
       s += " ashraetype=\"";
-      s += w.ashraetype;
+      s += ashraetype;
       s += '"';
     }
     s += " u_value=\"";
@@ -358,7 +361,7 @@ GeneratedModel generateModel(const fs::path& folder, const ModelShape& shape, co
   std::string blocks, borders;
   const int groups = (shape.blocks + shape.blocksPerMaterialFile - 1) / shape.blocksPerMaterialFile;
   for (int group = 0; group < groups; ++group) {
-    writeFile(folder / materialPath(group), materialFile(group));
+    writeFile(folder / materialPath(group), materialFile(group, shape.mixedBorders));
     ++model.materialFiles;
     const int first = group * shape.blocksPerMaterialFile;
     const int last = std::min(first + shape.blocksPerMaterialFile, shape.blocks) - 1;
@@ -383,6 +386,16 @@ GeneratedModel generateModel(const fs::path& folder, const ModelShape& shape, co
         borders += border(blockName(block), blockName(last), part, false);
         if (block == first) borders += border(blockName(block), blockName(last), "fire_wall", true);
       }
+    }
+    const int next = (group + 1) % groups;
+    if (shape.mixedBorders && hasStorage && next != group) {
+      const std::string neighbour = blockName(next * shape.blocksPerMaterialFile);
+      const std::string storage = blockName(last);
+      borders += border(neighbour, storage, "internal_window", false);
+      borders += border(storage, neighbour, "door_steel", false);
+      borders += border(neighbour, storage, "overhead_door", false);
+      borders += border(neighbour, storage, "fire_wall", false);
+      borders += border(blockName(first), neighbour, "internal_window", false);
     }
   }
 

@@ -18,6 +18,13 @@ struct ModelShape {
   // Every part names a construction that its material file lacks, so the
   // run reports one event per part and writes nothing but its log.
   bool missingConstructions = false;
+  // Every semiheated block also borders the first block of the next group,
+  // which has a material file of its own: through an internal window whose
+  // framing class that file gives differently (every other group frames it
+  // nonmetal), a swinging and a non-swinging door, and a concrete partition;
+  // and the first blocks of the two groups share an internal window between
+  // two heated blocks. Off, the model is written byte for byte as without it.
+  bool mixedBorders = false;
 };
 
 struct GeneratedModel {

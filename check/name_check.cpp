@@ -1,0 +1,132 @@
+#include "name_check.h"
+
+#include <map>
+#include <set>
+#include <unordered_set>
+
+#include "xml/document.h"
+#include "xml/number.h"
+
+namespace qorbb::check {
+namespace fs = std::filesystem;
+namespace {
+
+std::string resolve(const fs::path& folder, const std::string& path) {
+  fs::path p(path);
+  return p.is_absolute() || folder.empty() ? path : (folder / p).string();
+}
+
+// Files read once each, by the path text the model gives.
+class Files {
+ public:
+  Files(const fs::path& folder, NameCheck& result) : folder_(folder), result_(result) {}
+
+  // The document, or one without a tree when the file cannot be read (noted
+  // once as unreadable).
+  const CXmlDoc& document(const std::string& path) {
+    auto [it, added] = documents_.try_emplace(path);
+    if (added) {
+      it->second.load(resolve(folder_, path));
+      if (!it->second.hasDocument()) result_.unreadableFiles.push_back(path);
+    }
+    return it->second;
+  }
+
+  // Names of the constructions of a material file: every named child of its
+  // root's "building_parts".
+  const std::unordered_set<std::string>& constructions(const std::string& path) {
+    auto [it, added] = constructions_.try_emplace(path);
+    if (added) {
+      Element parts = findChild(document(path).rootElement("mutdata"), "building_parts");
+      for (Element part = firstChildElement(parts); part; part = nextSiblingElement(part)) {
+        std::string name = getAttribute(part, "name");
+        if (!name.empty()) it->second.insert(std::move(name));
+      }
+    }
+    return it->second;
+  }
+
+ private:
+  fs::path folder_;
+  NameCheck& result_;
+  std::map<std::string, CXmlDoc> documents_;
+  std::map<std::string, std::unordered_set<std::string>> constructions_;
+};
+
+struct Block {
+  std::string geometryFile;
+  std::string materialFile;  // empty: the geometry file names none or cannot be read
+};
+
+}  // namespace
+
+NameCheck checkNames(const fs::path& folder, const std::vector<std::string>& zoneFiles) {
+  NameCheck result;
+  Files files(folder, result);
+  auto lookUp = [&](const std::string& file, const char* kind, std::size_t position, const std::string& block,
+                    const std::string& name, const std::string& materialFile) {
+    ++result.namesChecked;
+    if (!materialFile.empty() && files.constructions(materialFile).count(name)) return;
+    result.unresolved.push_back({file, kind, position, block, name, materialFile});
+  };
+
+  for (const std::string& zoneFile : zoneFiles) {
+    Element root = files.document(zoneFile).rootElement("zutdata");
+    std::map<std::string, Block> blocks;
+    Element blockList = findChild(root, "thermal_blocks");
+    for (Element b = findChild(blockList, "thermal_block"); b; b = findNextSibling(b, "thermal_block")) {
+      Block block{getAttribute(b, "input"), ""};
+      std::string name = getAttribute(b, "name");
+      if (block.geometryFile.empty()) {
+        blocks.erase(name);
+        continue;
+      }
+      Element geometry = files.document(block.geometryFile).rootElement("vutdata");
+      if (!geometry) {
+        blocks.erase(name);
+        continue;
+      }
+      block.materialFile = getAttribute(findChild(geometry, "io"), "parts");
+      if (!block.materialFile.empty()) files.constructions(block.materialFile);
+      Element parts = findChild(findChild(geometry, "building"), "building_parts");
+      std::size_t position = 0;
+      for (Element part = findChild(parts, "building_part"); part; part = findNextSibling(part, "building_part")) {
+        lookUp(block.geometryFile, "building_part", position++, name, getAttribute(part, "name"), block.materialFile);
+      }
+      blocks[name] = std::move(block);
+    }
+
+    Element borders = findChild(root, "thermal_block_connections");
+    std::size_t position = 0;
+    for (Element border = findChild(borders, "border"); border; border = findNextSibling(border, "border")) {
+      std::string name = getAttribute(border, "building_part_name");
+      for (const char* side : {"block_a", "block_b"}) {
+        std::string blockName = getAttribute(border, side);
+        auto block = blocks.find(blockName);
+        if (block != blocks.end()) lookUp(zoneFile, "border", position, blockName, name, block->second.materialFile);
+      }
+      ++position;
+    }
+  }
+  return result;
+}
+
+std::vector<std::string> writtenZoneFiles(const fs::path& folder, const std::string& jobPath) {
+  CXmlDoc job;
+  job.load(resolve(folder, jobPath));
+  Element root = job.rootElement("butdata");
+  std::string zoneFile = getAttribute(findChild(root, "input"), "zutfile");
+  if (zoneFile.empty()) return {};
+  Element results = findChild(root, "results");
+  std::vector<std::string> suffixes;
+  if (getAttribute(findChild(root, "rotate_building"), "value") == "true") {
+    for (const char* rotated : {"ext000", "ext090", "ext180", "ext270"}) suffixes.push_back(getAttribute(results, rotated));
+  } else {
+    suffixes.push_back(getAttribute(results, "ext"));
+  }
+  std::vector<std::string> written;
+  for (const std::string& suffix : suffixes) written.push_back(variantFileName(zoneFile, suffix));
+  return written;
+}
+
+}  // namespace qorbb::check
