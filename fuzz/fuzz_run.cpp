@@ -2,6 +2,11 @@
 // become that file of the example office, the example's other files lie
 // beside it unchanged, and the whole job runs, from the job file to the log.
 //
+// After every run that succeeds, every name of the written geometry and zone
+// files must be a construction of the written material file it refers to,
+// unless the proposed model already named nothing there: a run never turns a
+// name that resolves into one that does not.
+//
 // Every input starts from a scratch folder that holds only the example, so no
 // output of an earlier input is read by a later one. Inputs that would make
 // the run read or write outside that folder (a path with a slash) or load a
@@ -15,11 +20,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "name_check.h"
 #include "run/entry.h"
 #include "xml/document.h"
 
@@ -133,6 +141,37 @@ bool leavesSandbox(const fs::path& file) {
   return false;
 }
 
+// What an unresolved name is, independent of the file name of the variant:
+// a part by its block and name, a border by its position and the block whose
+// material file lacks the name.
+using NameKey = std::tuple<std::string, std::string, std::size_t, std::string>;
+
+NameKey keyOf(const qorbb::check::UnresolvedName& n) {
+  if (n.kind == "border") return {n.kind, n.block, n.position, ""};
+  return {n.kind, n.block, 0, n.name};
+}
+
+void checkWrittenNames() {
+  std::vector<std::string> written = qorbb::check::writtenZoneFiles(".", "job.xml");
+  qorbb::check::NameCheck baseline = qorbb::check::checkNames(".", written);
+  if (baseline.passed()) return;
+  std::set<NameKey> proposed;
+  qorbb::CXmlDoc job;
+  job.load("job.xml");
+  std::string zoneFile = qorbb::getAttribute(qorbb::findChild(job.rootElement("butdata"), "input"), "zutfile");
+  for (const auto& n : qorbb::check::checkNames(".", {zoneFile}).unresolved) proposed.insert(keyOf(n));
+  for (const std::string& file : baseline.unreadableFiles) {
+    std::fprintf(stderr, "the run succeeded, but the written model names %s, which cannot be read\n", file.c_str());
+    std::abort();
+  }
+  for (const auto& n : baseline.unresolved) {
+    if (proposed.count(keyOf(n))) continue;
+    std::fprintf(stderr, "the run succeeded, but %s names %s (%s %zu of block %s), which %s does not hold\n",
+                 n.file.c_str(), n.name.c_str(), n.kind.c_str(), n.position, n.block.c_str(), n.materialFile.c_str());
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -154,6 +193,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::path target = box.dir / format().file;
   writeAll(target, reinterpret_cast<const char*>(data), size);
   if (leavesSandbox(target)) return -1;
-  qorbb::runJob("job.xml");
+  if (qorbb::runJob("job.xml") == 0) checkWrittenNames();
   return 0;
 }
