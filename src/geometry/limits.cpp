@@ -1,8 +1,8 @@
 // Applying the limits on fenestration area to a geometry document: every
 // classified part gets its baseline construction name and its scaled area.
 #include "geometry/geometry.h"
-#include "rules/settings.h"
 #include "run/events.h"
+#include "run/settings_file.h"
 #include "xml/number.h"
 
 namespace qorbb {

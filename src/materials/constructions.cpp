@@ -2,9 +2,9 @@
 // template materials, one sized copy of every opaque template per occupancy
 // it serves, and the baseline copies of its window constructions.
 #include "materials/materials.h"
-#include "rules/settings.h"
 #include "run/events.h"
 #include "run/run_state.h"
+#include "run/settings_file.h"
 #include "xml/number.h"
 
 namespace qorbb {

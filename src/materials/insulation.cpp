@@ -1,25 +1,15 @@
-// Sizing the baseline insulation: the thickness that makes an opaque
-// template meet the climate table's U-factor, and for unheated slabs the
-// R-value that gives the table's F-factor.
-#include <cmath>
-
+// Sizing the baseline insulation of a template in a material file: the
+// numbers come from the template's layers, the file's materials, the
+// settings and the climate table; the rules size the layer.
 #include "materials/materials.h"
-#include "rules/settings.h"
+#include "rules/insulation.h"
 #include "run/events.h"
 #include "run/run_state.h"
+#include "run/settings_file.h"
 #include "xml/number.h"
 
 namespace qorbb {
 namespace {
-
-constexpr double smallestFactor = 0.001;       // usable U- and F-factor; needed resistance
-constexpr double reportedSurplus = -0.001;     // R-value or surplus reported below this
-constexpr double smallestConductivity = 0.00001;
-
-struct TablePoint {
-  double f;
-  double r;
-};
 
 // Conductivity of a material of the file; 0 when missing.
 double conductivity(const MUTData& mut, const std::string& material) {
@@ -28,105 +18,79 @@ double conductivity(const MUTData& mut, const std::string& material) {
   return parseNumber(getAttribute(it->second, "thermal_conductivity"));
 }
 
-// The climate table's element name as events carry it: empty when missing.
-std::string tableName(Element table) { return elementName(table); }
-
-}  // namespace
-
-double slabInsulationResistance(double fFactor) {
-  Element pairs = findChild(ashraeTables(), "table_a6_3");
-  if (!pairs) {
+// The R-value of the settings' F-factor table for the F-factor; 0 without
+// a table (event 1060, once a run). Every use of the table reports its
+// incomplete pairs (1061 each) and an F-factor outside it (2002).
+double slabInsulationResistance(const Settings& settings, double fFactor) {
+  if (!settings.slabTable) {
     reportEventOnce(Event::slabTableMissing);
     return 0;
   }
-  TablePoint lower{-100, 0}, upper{100, 0};
-  for (Element pair = findChild(pairs, "pair"); pair; pair = findNextSibling(pair, "pair")) {
-    std::string fText = getAttribute(pair, "f"), rText = getAttribute(pair, "r");
-    if (fText.empty() || rText.empty()) {
-      reportEvent(Event::slabPairIncomplete);
-      continue;
-    }
-    double f = parseNumber(fText), r = parseNumber(rText);
-    if (fFactor >= f && f > lower.f) lower = {f, r};
-    if (f >= fFactor && f < upper.f) upper = {f, r};
+  for (int i = 0; i < settings.slabTable->incompletePairs; ++i) reportEvent(Event::slabPairIncomplete);
+  SlabResistance r = slabInsulationResistance(fFactor, settings.slabTable->pairs);
+  if (r.outcome == SlabResistance::Outcome::outsideTable) {
+    reportEvent(Event::fFactorOutsideTable, {formatNumber(fFactor)});
   }
-  bool outside = false;
-  if (lower.f <= -100) {
-    lower = {fFactor, upper.r};
-    outside = true;
-  }
-  if (upper.f >= 100) {
-    upper = {fFactor, lower.r};
-    outside = true;
-  }
-  if (outside) reportEvent(Event::fFactorOutsideTable, {formatNumber(fFactor)});
-  double span = upper.f - lower.f;
-  if (!(std::fabs(span) >= smallestFactor)) return (upper.r + lower.r) * 0.5;
-  return lower.r + (upper.r - lower.r) * (fFactor - lower.f) / span;
+  return r.resistance;
 }
+
+}  // namespace
 
 double slabInsulationThickness(const MUTData& mut, const std::string& occupancy) {
   Element table = climateTable();
   const std::string& column = uColumn(occupancy);
   double fFactor = parseNumber(getAttribute(findChild(table, "slab_on_grade_unheated"), column));
-  if (!(fFactor >= smallestFactor)) {
-    reportEvent(Event::climateValueMissing, {tableName(table), "slab_on_grade_unheated", column});
+  if (!isUsableFFactor(fFactor)) {
+    reportEvent(Event::climateValueMissing, {elementName(table), "slab_on_grade_unheated", column});
     return 0;
   }
-  double r = slabInsulationResistance(fFactor);
-  if (r < reportedSurplus) reportEvent(Event::slabResistanceBelowZero);
-  if (r > smallestFactor) {
-    double k = conductivity(mut, "bb_insulation");
-    if (k >= smallestConductivity && std::isfinite(k * r)) return k * r;
-    reportEvent(Event::insulationWithoutConductivity, {"slab_on_grade_unheated"});
+  double r = slabInsulationResistance(runState().settings, fFactor);
+  InsulationSizing sizing = sizeSlabInsulation(r, conductivity(mut, "bb_insulation"));
+  switch (sizing.outcome) {
+    case InsulationOutcome::sized: return sizing.thickness;
+    case InsulationOutcome::surplus: reportEvent(Event::slabResistanceBelowZero); break;
+    case InsulationOutcome::noConductivity:
+      reportEvent(Event::insulationWithoutConductivity, {"slab_on_grade_unheated"});
+      break;
+    case InsulationOutcome::notNeeded:
+    case InsulationOutcome::noRequirement: break;
   }
   return 0;
 }
 
 double insulationThickness(Element wallTemplate, const MUTData& mut, const std::string& occupancy) {
-  const RunState& state = runState();
   std::string name = getAttribute(wallTemplate, "name");
   if (name == "slab_on_grade_unheated") return slabInsulationThickness(mut, occupancy);
 
-  double sum = 0;
-  Element layers = findChild(wallTemplate, "layers");
-  for (Element layer = findChild(layers, "layer"); layer; layer = findNextSibling(layer, "layer")) {
+  double layers = 0;
+  Element list = findChild(wallTemplate, "layers");
+  for (Element layer = findChild(list, "layer"); layer; layer = findNextSibling(layer, "layer")) {
     std::string material = getAttribute(layer, "material");
     if (material == "bb_insulation") continue;
     double t = parseNumber(getAttribute(layer, "thickness"));
     double k = conductivity(mut, material);
-    if (k >= smallestConductivity) {
-      sum += t / k;
+    if (isUsableConductivity(k)) {
+      layers += t / k;
     } else {
       reportEventOnce(Event::materialWithoutConductivity, {mut.path(), material});
     }
   }
-
-  if (name == "walls_steel_framed") {
-    sum += state.wallExtRes;
-    sum += state.wallIntRes;
-  } else if (name == "roofs_ins_above_deck") {
-    sum += state.roofExtRes;
-    sum += state.roofIntRes;
-  } else if (name == "floors_steel_joist") {
-    sum += state.floorExtRes;
-    sum += state.floorIntRes;
-  }
+  double others = withSurfaceResistances(layers, runState().settings.surfaces, name);
 
   Element table = climateTable();
   const std::string& column = uColumn(occupancy);
   double u = parseNumber(getAttribute(findChild(table, name), column));
-  if (!(u > smallestFactor)) {
-    reportEvent(Event::climateValueMissing, {tableName(table), name, column});
-    return 0;
-  }
-  double required = 1 / u;
-  double missing = required - sum;
-  if (missing < reportedSurplus) reportEvent(Event::insulationNotNeeded, {name, formatNumber(sum), formatNumber(required)});
-  if (missing > smallestFactor) {
-    double k = conductivity(mut, "bb_insulation");
-    if (k >= smallestConductivity && std::isfinite(k * missing)) return k * missing;
-    reportEvent(Event::insulationWithoutConductivity, {name});
+  InsulationSizing sizing = sizeInsulation(u, others, conductivity(mut, "bb_insulation"));
+  switch (sizing.outcome) {
+    case InsulationOutcome::sized: return sizing.thickness;
+    case InsulationOutcome::noRequirement:
+      reportEvent(Event::climateValueMissing, {elementName(table), name, column});
+      break;
+    case InsulationOutcome::surplus:
+      reportEvent(Event::insulationNotNeeded, {name, formatNumber(others), formatNumber(sizing.required)});
+      break;
+    case InsulationOutcome::noConductivity: reportEvent(Event::insulationWithoutConductivity, {name}); break;
+    case InsulationOutcome::notNeeded: break;
   }
   return 0;
 }

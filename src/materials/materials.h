@@ -34,9 +34,6 @@ class MUTData : public CXmlDoc {
 // once per run). Returns true on failure; index is -1 when nothing was read.
 bool readMaterialFile(const std::string& path, int& index);
 
-// R-value of slab insulation that gives the F-factor, interpolated in the
-// settings' "table_a6_3".
-double slabInsulationResistance(double fFactor);
 // Insulation thickness of an unheated slab-on-grade for the occupancy.
 double slabInsulationThickness(const MUTData& mut, const std::string& occupancy);
 // Thickness of the baseline insulation layer that makes the template meet

@@ -1,10 +1,10 @@
 // Baseline window, door and skylight constructions: copies of the proposed
 // "window" construction with the climate table's U-factor and SHGC.
 #include "materials/materials.h"
-#include "rules/settings.h"
 #include "rules/windows.h"
 #include "run/events.h"
 #include "run/run_state.h"
+#include "run/settings_file.h"
 #include "xml/number.h"
 
 namespace qorbb {

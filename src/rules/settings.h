@@ -1,30 +1,32 @@
-// The settings file: the ASHRAE 90.1 tables, the slab F-factor table, the
-// construction templates, surface resistances and part-name extensions.
+// The values of the settings file that the rules take: surface resistances,
+// part-name extensions and the slab F-factor table. The climate tables and
+// the construction templates stay in the settings document, from which the
+// baseline copies them.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "rules/vocabulary.h"
-#include "xml/document.h"
+#include "rules/insulation.h"
+#include "rules/part_names.h"
 
 namespace qorbb {
 
-// Reads the settings file named by the run state. True when it cannot be read.
-bool readSettings();
+// The F-factor table "table_a6_3": its pairs in file order, and how many of
+// its pairs lack an "f" or an "r" text.
+struct SlabTable {
+  std::vector<FFactorPair> pairs;
+  int incompletePairs = 0;
+};
 
-// The text appended to a building-part name for the name key (an occupancy,
-// class, row or input class name); the key itself, with event 2016, when the
-// settings give none.
-std::string partNameExtension(std::string_view key);
-// base + extension(second) + extension(first).
-std::string extendPartName(std::string_view base, std::string_view first, std::string_view second);
-// Construction-class name of the code + extension(key).
-std::string classPartName(AshraeType code, std::string_view key);
-
-// The settings' "ashrae_90_1" element, and in it the climate table of the
-// run's climate zone (null when missing).
-Element ashraeTables();
-Element climateTable();
+struct Settings {
+  SurfaceResistances surfaces;
+  // The text of "roof_solar_abs" as written.
+  std::string roofSolarAbsorptance;
+  PartNameExtensions extensions;
+  // None when the settings have no "table_a6_3".
+  std::optional<SlabTable> slabTable;
+};
 
 }  // namespace qorbb

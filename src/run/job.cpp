@@ -2,11 +2,11 @@
 // a run; then the settings and the whole proposed model.
 #include "run/job.h"
 
-#include "rules/settings.h"
 #include "run/events.h"
 #include "run/output_guard.h"
 #include "run/phases.h"
 #include "run/run_state.h"
+#include "run/settings_file.h"
 #include "zones/zones.h"
 
 namespace qorbb {

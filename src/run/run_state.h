@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -12,19 +11,38 @@
 
 #include "geometry/geometry.h"
 #include "materials/materials.h"
+#include "rules/settings.h"
 #include "run/platform.h"
 #include "xml/document.h"
 #include "zones/zones.h"
 
 namespace qorbb {
 
+// The invariants, which every step may rely on and must keep:
+//  - Every index points into the list it names: a geometry record's
+//    materialIndex into materialFiles, every value of materialIndexByPath
+//    into materialFiles (one entry per material path text parsed), and every
+//    value of zones.blockIndexByName into geometries once the zone file has
+//    been read without failure. After a failed read a block whose geometry
+//    file failed may keep an index that names another record or none; no
+//    step after reading runs then.
+//  - Element handles (ClassifiedPart::element, PartEntry::element, the
+//    material map of a MUTData) point into the document of the record that
+//    holds them, which the record keeps alive; a PartEntry of a border
+//    construction that the material file lacks has a null element.
+//  - areas holds the sums over every classified part of every geometry
+//    record; its skylightRoofRatio is set once the zone file has been read.
+//  - settings is the value read from settingsDocument; a failed read leaves
+//    both as they were at the start of the run: no document, default values.
+//  - inputFiles holds every file the run has parsed.
+//  - variantSuffixes is filled by the output phase before anything is
+//    written; dataFiles and resultFiles grow as the files are written.
 struct RunState {
   std::string logPath;
   std::string corePath;
   std::string settingsPath;
-  CXmlDoc settings;
-  double wallIntRes = 0, wallExtRes = 0, roofIntRes = 0, roofExtRes = 0, floorIntRes = 0, floorExtRes = 0;
-  std::string roofSolarAbsorptance;
+  CXmlDoc settingsDocument;
+  Settings settings;
   std::string singleSuffix;
   std::array<std::string, 4> rotatedSuffixes;
   std::string climateZone;
@@ -39,9 +57,6 @@ struct RunState {
   std::vector<std::string> resultFiles;
   std::string averagedResultPath;
 
-  // Part-name extensions of the settings file, read on first use.
-  std::map<std::string, std::string, std::less<>> extensions;
-  bool extensionsLoaded = false;
   // Position in the material list of every material path read.
   std::unordered_map<std::string, int> materialIndexByPath;
   // Every file the run has read; no output may be saved over one of them.

@@ -3,10 +3,10 @@
 // block name the semiheated baseline construction.
 #include "geometry/geometry.h"
 #include "materials/materials.h"
-#include "rules/settings.h"
 #include "run/events.h"
 #include "run/output_guard.h"
 #include "run/run_state.h"
+#include "run/settings_file.h"
 #include "xml/number.h"
 #include "zones/zones.h"
 

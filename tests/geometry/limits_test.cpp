@@ -7,9 +7,9 @@
 
 #include "geometry/geometry.h"
 #include "materials/materials.h"
-#include "rules/settings.h"
 #include "run/events.h"
 #include "run/run_state.h"
+#include "run/settings_file.h"
 #include "support/test_support.h"
 #include "xml/number.h"
 

@@ -7,10 +7,10 @@
 #include <set>
 
 #include "materials/materials.h"
-#include "rules/settings.h"
 #include "run/entry.h"
 #include "run/events.h"
 #include "run/run_state.h"
+#include "run/settings_file.h"
 #include "support/test_support.h"
 #include "xml/number.h"
 

@@ -8,9 +8,9 @@
 #include <map>
 
 #include "materials/materials.h"
-#include "rules/settings.h"
 #include "run/events.h"
 #include "run/run_state.h"
+#include "run/settings_file.h"
 #include "support/test_support.h"
 #include "xml/number.h"
 
@@ -84,55 +84,25 @@ Element insulationLayer(Element part) {
   return nullptr;
 }
 
-TEST_F(Sizing, SlabResistanceInterpolatesBetweenTheNeighbouringPairs) {
-  struct Case {
-    const char* pairs;
-    double fFactor;
-    double r;
-    int outside;   // events 2002
-    int unusable;  // events 1061
-  };
-  const std::string two = R"(<pair f="0.5" r="1.0"/><pair f="1.0" r="3.0"/>)";
-  const Case cases[] = {
-      {two.c_str(), 0.75, 2.0, 0, 0},
-      {two.c_str(), 0.5, 1.0, 0, 0},
-      {two.c_str(), 1.0, 3.0, 0, 0},
-      {two.c_str(), 0.4, 1.0, 1, 0},
-      {two.c_str(), 1.2, 3.0, 1, 0},
-      // any order of the pairs
-      {R"(<pair f="1.0" r="3.0"/><pair f="0.5" r="1.0"/>)", 0.75, 2.0, 0, 0},
-      // equal F-factors: the first pair in document order takes part
-      {R"(<pair f="0.5" r="1.0"/><pair f="0.5" r="2.0"/><pair f="1.0" r="3.0"/>)", 0.5, 1.0, 0, 0},
-      {R"(<pair f="0.5" r="2.0"/><pair f="0.5" r="1.0"/><pair f="1.0" r="3.0"/>)", 0.5, 2.0, 0, 0},
-      {R"(<pair f="0.5" r="2.0"/><pair f="0.5" r="1.0"/><pair f="1.0" r="3.0"/>)", 0.75, 2.5, 0, 0},
-      // bounds closer than 0.001 are one point: the mean of their R-values
-      {R"(<pair f="0.5" r="1.0"/><pair f="0.5005" r="3.0"/>)", 0.5002, 2.0, 0, 0},
-      {R"(<pair f="0.5" r="1.0"/>)", 0.5005, 1.0, 1, 0},
-      // pairs with an empty "f" or "r" are skipped, each with an event
-      {R"(<pair f="" r="9"/><pair f="0.5" r="1.0"/><pair f="1.0" r="3.0"/>)", 0.75, 2.0, 0, 1},
-      {R"(<pair f="0.6" r=""/><pair f="0.5" r="1.0"/><pair f="1.0" r="3.0"/>)", 0.75, 2.0, 0, 1},
-      {R"(<pair f="" r=""/><pair r="4"/>)", 0.75, 0.0, 1, 2},
-      {"", 0.75, 0.0, 1, 0},
-      // the start bounds of the search are never taken over by a pair
-      {R"(<pair f="-100" r="5"/><pair f="1.0" r="3.0"/>)", 0.3, 3.0, 1, 0},
-      {R"(<pair f="0.5" r="1.0"/><pair f="100" r="7"/>)", 0.7, 1.0, 1, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.pairs) + " at F " + formatNumber(c.fFactor));
-    resetRun();
-    useSettings(settingsWith(std::string("<table_a6_3>") + c.pairs + "</table_a6_3>"));
-    EXPECT_NEAR(slabInsulationResistance(c.fFactor), c.r, 1e-12);
-    EXPECT_EQ(count(2002), c.outside);
-    EXPECT_EQ(count(1061), c.unusable);
-    if (c.outside) EXPECT_EQ(argsOf(2002), std::vector<std::string>{formatNumber(c.fFactor)});
+TEST_F(Sizing, EveryUseOfTheSlabTableReportsItsIncompletePairsAndAnFFactorOutsideIt) {
+  useSettings(settingsWith(R"(<table_5_5_5><slab_on_grade_unheated nonres="0.75" res="1.2"/></table_5_5_5>)"
+                           R"(<table_a6_3><pair f="" r="9"/><pair f="0.5" r="1.0"/><pair f="0.6" r=""/>)"
+                           R"(<pair f="1.0" r="3.0"/></table_a6_3>)"));
+  MUTData& mut = useMaterials(materialsWith(R"(<material name="bb_insulation" thermal_conductivity="0.04"/>)"));
+  for (int round = 1; round <= 2; ++round) {
+    EXPECT_NEAR(slabInsulationThickness(mut, "nonresidential"), 0.04 * 2.0, 1e-15);
+    EXPECT_EQ(count(1061), 2 * round);
   }
+  EXPECT_EQ(count(2002), 0);
+  eventLog().clear();
+  // Above the table: the R-value of its upper end.
+  EXPECT_NEAR(slabInsulationThickness(mut, "residential"), 0.04 * 3.0, 1e-15);
+  EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1061, {}}, {1061, {}}, {2002, {"1.2"}}}));
 }
 
 TEST_F(Sizing, MissingSlabTableIsReportedOnceAndGivesNoInsulation) {
   useSettings(settingsWith(R"(<table_5_5_5><slab_on_grade_unheated nonres="0.7" res="0.7"/></table_5_5_5>)"));
   MUTData& mut = useMaterials(materialsWith(R"(<material name="bb_insulation" thermal_conductivity="0.04"/>)"));
-  EXPECT_EQ(slabInsulationResistance(0.7), 0.0);
-  EXPECT_EQ(slabInsulationResistance(0.9), 0.0);
   EXPECT_EQ(slabInsulationThickness(mut, "nonresidential"), 0.0);
   EXPECT_EQ(slabInsulationThickness(mut, "residential"), 0.0);
   EXPECT_EQ(count(1060), 1);
@@ -180,25 +150,25 @@ TEST_F(Sizing, SlabFaultsGiveNoThickness) {
 // rows all ask for U 0.5 (nonresidential).
 class TemplateSizing : public Sizing {
  protected:
+  const std::string settings = settingsWith(
+      R"(<table_5_5_5><walls_below_grade nonres="0.5" res="2.0"/><walls_steel_framed nonres="0.5"/>)"
+      R"(<roofs_ins_above_deck nonres="0.5"/><floors_steel_joist nonres="0.5"/></table_5_5_5>)");
+  std::string zone = "zone5";
+
   void SetUp() override {
     Sizing::SetUp();
-    useSettings(settingsWith(
-        R"(<table_5_5_5><walls_below_grade nonres="0.5" res="2.0"/><walls_steel_framed nonres="0.5"/>)"
-        R"(<roofs_ins_above_deck nonres="0.5"/><floors_steel_joist nonres="0.5"/></table_5_5_5>)"));
+    useSettings(settings);
   }
   double size(const std::string& name, const std::string& layers, const std::string& occupancy = "nonresidential",
               const std::string& insulation = "0.04") {
-    resetRunKeepingSettings();
+    // A fresh run for every template, with the settings read again.
+    resetRun();
+    useSettings(settings, zone);
     MUTData& mut = useMaterials(materialsWith(
         R"(<material name="bb_insulation" thermal_conductivity=")" + insulation +
             R"("/><material name="concrete" thermal_conductivity="2.0"/>)",
         "<wall name=\"" + name + "\"><layers>" + layers + "</layers></wall>"));
     return insulationThickness(partNamed(mut, name), mut, occupancy);
-  }
-  void resetRunKeepingSettings() {
-    runState().materialFiles.clear();
-    runState().materialIndexByPath.clear();
-    eventLog().clear();
   }
 };
 
@@ -257,7 +227,7 @@ TEST_F(TemplateSizing, FaultsAreReportedAndGiveNoThickness) {
     EXPECT_EQ(eventLog().events[0].args, c.args);
   }
   // No climate table for the zone: the table name is empty.
-  runState().climateZone = "zone9";
+  zone = "zone9";
   EXPECT_EQ(size("walls_below_grade", R"(<layer material="bb_insulation"/>)"), 0.0);
   EXPECT_EQ(argsOf(1059), (std::vector<std::string>{"", "walls_below_grade", "nonres"}));
 }

@@ -5,9 +5,9 @@
 #include <map>
 
 #include "materials/materials.h"
-#include "rules/settings.h"
 #include "run/events.h"
 #include "run/run_state.h"
+#include "run/settings_file.h"
 #include "support/test_support.h"
 
 namespace qorbb::test {

@@ -1,6 +1,6 @@
 // Reading the settings file and composing baseline part names from its
 // part-name extensions.
-#include "rules/settings.h"
+#include "run/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -50,13 +50,13 @@ TEST(Settings, ReadsTheSurfaceResistancesInOrder) {
   ASSERT_FALSE(readSettingsText(dir, withDefaults(
                                          "wall_ext_res=\"1\" wall_int_res=\"2\" roof_ext_res=\"3\" roof_int_res=\"4\" "
                                          "floor_int_res=\"5\" floor_ext_res=\"6.5\" roof_solar_abs=\"70\"")));
-  const RunState& s = runState();
-  EXPECT_EQ(s.wallExtRes, 1);
-  EXPECT_EQ(s.wallIntRes, 2);
-  EXPECT_EQ(s.roofExtRes, 3);
-  EXPECT_EQ(s.roofIntRes, 4);
-  EXPECT_EQ(s.floorIntRes, 5);
-  EXPECT_EQ(s.floorExtRes, 6.5);
+  const Settings& s = runState().settings;
+  EXPECT_EQ(s.surfaces.wallExt, 1);
+  EXPECT_EQ(s.surfaces.wallInt, 2);
+  EXPECT_EQ(s.surfaces.roofExt, 3);
+  EXPECT_EQ(s.surfaces.roofInt, 4);
+  EXPECT_EQ(s.surfaces.floorInt, 5);
+  EXPECT_EQ(s.surfaces.floorExt, 6.5);
   EXPECT_EQ(s.roofSolarAbsorptance, "70");
   EXPECT_TRUE(events().empty());
 }
@@ -111,9 +111,9 @@ TEST(Settings, ValuesOutOfRangeAreKeptAsRead) {
   ASSERT_FALSE(readSettingsText(dir, "<qorbbsettings><version value=\"2\"/>"
                                      "<defaults wall_ext_res=\"250\" roof_solar_abs=\"-5x\"/>"
                                      "<defaults wall_ext_res=\"0.04\"/></qorbbsettings>"));
-  EXPECT_EQ(runState().wallExtRes, 250);  // only the first "defaults" counts
-  EXPECT_EQ(runState().floorExtRes, 0);
-  EXPECT_EQ(runState().roofSolarAbsorptance, "-5x");
+  EXPECT_EQ(runState().settings.surfaces.wallExt, 250);  // only the first "defaults" counts
+  EXPECT_EQ(runState().settings.surfaces.floorExt, 0);
+  EXPECT_EQ(runState().settings.roofSolarAbsorptance, "-5x");
 }
 
 const char* const extensions =

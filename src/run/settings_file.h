@@ -1,0 +1,33 @@
+// The settings file of a run: read once into the run's Settings value and
+// settings document; the baseline names and tables the other steps take
+// from them, with the events of what is missing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "rules/settings.h"
+#include "rules/vocabulary.h"
+#include "xml/document.h"
+
+namespace qorbb {
+
+// Reads the settings file named by the run state into the run state. True
+// (after event 1008) when it cannot be read.
+bool readSettings();
+
+// The extension appended to a building-part name for the name key; the key
+// itself, with event 2016, when the settings give none.
+std::string partNameExtension(std::string_view key);
+// base + extension(second) + extension(first); events 2016 (first) and 2017
+// (second) for a missing extension.
+std::string extendPartName(std::string_view base, std::string_view first, std::string_view second);
+// Construction-class name of the code + extension(key).
+std::string classPartName(AshraeType code, std::string_view key);
+
+// The settings' "ashrae_90_1" element, and in it the climate table of the
+// run's climate zone (null when missing).
+Element ashraeTables();
+Element climateTable();
+
+}  // namespace qorbb
