@@ -1,6 +1,4 @@
 // `qorbb import FILE -o DIR --climate-zone ZONE`: a gbXML building as a qorbb model.
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -782,27 +782,34 @@ ImportResult Reader::read(const std::filesystem::path& input) {
   if (ok() && spaces.empty()) fail("gbXML: the Building has no Space");
 
   // One thermal block per zone, in the order of the zones; a space without a
-  // zone is a block of its own.
-  std::map<std::string, int> blockOfZone;
+  // zone is a block of its own. When unconditioned spaces are semiheated,
+  // those of a zone form a block of their own (the zone's whole block when
+  // all its spaces are unconditioned).
+  auto semiheatedSpace = [&](Node sp) {
+    return semiheated_ && attribute(sp, "conditionType") == "Unconditioned";
+  };
+  std::map<std::string, int> blockOfZone;  // zone id, "#" for its semiheated part
   std::set<std::string> usedNames;
-  auto newBlock = [&](const std::string& label) {
+  auto newBlock = [&](const std::string& label, bool semi) {
     std::string stem = fileStem(label), name = stem;
     for (int n = 2; usedNames.count(name); ++n) name = fmt::format("{}_{}", stem, n);
     usedNames.insert(name);
     ModelBlock b;
     b.name = name;
     b.file = "block_" + name + ".xml";
+    b.occupancy = semi ? "semiheated" : (residential_ ? "residential" : "nonresidential");
     model_.blocks.push_back(std::move(b));
     return static_cast<int>(model_.blocks.size()) - 1;
   };
-  std::map<int, bool> allUnconditioned;
   for (Node z : children(root, "Zone")) {
     std::string zid = attribute(z, "id");
-    bool used = std::any_of(spaces.begin(), spaces.end(),
-                            [&](Node sp) { return attribute(sp, "zoneIdRef") == zid; });
-    if (!used) continue;
+    bool conditioned = false, semi = false;
+    for (Node sp : spaces)
+      if (attribute(sp, "zoneIdRef") == zid) (semiheatedSpace(sp) ? semi : conditioned) = true;
     std::string label = text(child(z, "Name"));
-    blockOfZone[zid] = newBlock(label.empty() ? zid : label);
+    if (label.empty()) label = zid;
+    if (conditioned) blockOfZone[zid] = newBlock(label, false);
+    if (semi) blockOfZone[zid + "#"] = newBlock(conditioned ? label + "_semiheated" : label, true);
   }
   for (Node sp : spaces) {
     if (!ok()) break;
@@ -814,22 +821,15 @@ ImportResult Reader::read(const std::filesystem::path& input) {
         fail(fmt::format("Space {}: zoneIdRef \"{}\" names no Zone", sid, zid));
         break;
       }
-      block = blockOfZone[zid];
+      block = blockOfZone[semiheatedSpace(sp) ? zid + "#" : zid];
     } else {
       std::string label = text(child(sp, "Name"));
-      block = newBlock(label.empty() ? sid : label);
+      block = newBlock(label.empty() ? sid : label, semiheatedSpace(sp));
     }
     blockOfSpace_[sid] = block;
     model_.blocks[static_cast<std::size_t>(block)].spaces.push_back(sid);
-    bool unconditioned = attribute(sp, "conditionType") == "Unconditioned";
-    auto it = allUnconditioned.find(block);
-    allUnconditioned[block] = (it == allUnconditioned.end() ? true : it->second) && unconditioned;
   }
   model_.summary.spaces = static_cast<int>(spaces.size());
-  for (std::size_t i = 0; i < model_.blocks.size(); ++i) {
-    bool semi = semiheated_ && allUnconditioned[static_cast<int>(i)];
-    model_.blocks[i].occupancy = semi ? "semiheated" : (residential_ ? "residential" : "nonresidential");
-  }
 
   for (Node s : surfaces) {
     if (!ok()) break;

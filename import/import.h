@@ -16,7 +16,7 @@ struct ImportOptions {
   std::filesystem::path input;         // the gbXML file
   std::filesystem::path outputFolder;  // created when missing
   std::string climateZone;             // "zone1" ... "zone8"
-  bool unconditionedAsSemiheated = false;
+  bool unconditionedAsSemiheated = false;  // unconditioned spaces as semiheated blocks
   bool rotate = true;
   std::filesystem::path settings;      // copied byte for byte to settings.xml
 };

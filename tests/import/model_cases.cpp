@@ -240,6 +240,37 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The office's unconditioned zone holds two conditioned spaces: with
+// unconditioned spaces semiheated, its seven unconditioned spaces become a
+// semiheated block of their own beside the conditioned rest.
+TEST(ImportUnconditioned, SemiheatedBlocksOfTheUnconditionedSpaces) {
+  TempDir dir;
+  ImportOptions options;
+  options.input = test::fixturePath("gbxml/TwoStoryOffice_Trane.xml");
+  options.outputFolder = dir / "model";
+  options.climateZone = "zone5";
+  options.unconditionedAsSemiheated = true;
+  options.settings = fs::path(QORBB_SETTINGS_DIR) / "settings-90.1-2007-si.xml";
+  ImportResult imported = importGbxml(options);
+  ASSERT_EQ(imported.status, 0) << imported.message;
+  std::vector<std::pair<std::string, std::string>> blocks;
+  for (const ModelBlock& b : imported.model.blocks) blocks.emplace_back(b.name, b.occupancy);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"First_Floor_HVAC", "nonresidential"},
+      {"Second_Floor_HVAC", "nonresidential"},
+      {"Unconditioned", "nonresidential"},
+      {"Unconditioned_semiheated", "semiheated"}};
+  EXPECT_EQ(blocks, expected);
+  EXPECT_EQ(imported.model.blocks[3].spaces.size(), 7u);
+  bool semiheatedBorder = false;
+  for (const ModelBorder& b : imported.model.borders)
+    semiheatedBorder |= b.blockA == "Unconditioned_semiheated" || b.blockB == "Unconditioned_semiheated";
+  EXPECT_TRUE(semiheatedBorder);
+  expectNamesResolve(options.outputFolder);
+  test::ScopedCwd cwd(options.outputFolder);
+  EXPECT_EQ(QORBB_run(kJobFile), QORBB_OK);
+}
+
 TEST(ImportCommandLine, ThreeCommands) {
 #ifndef QORBB_CLI
   GTEST_SKIP() << "the command line is not built";
