@@ -1,8 +1,10 @@
 // What a baseline run did to a proposed building, read back from the files
 // that the run read and wrote: area sums and ratios, an independent check of
 // every baseline opaque construction, the baseline window properties and the
-// events of the run's log file. Everything here is computed from the files
-// themselves; nothing of the library's run state is consulted.
+// events of the run's log file. The files are read with the library's own
+// readers (the same numbers, classes and sectors as the run); the U- and
+// F-factors of the baseline constructions are computed here again from their
+// written layers, as a check of the run.
 #pragma once
 
 #include <array>

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "xml/number.h"
+
 namespace qorbb::report {
 
 extern const char* const pageTemplate;
@@ -35,7 +37,7 @@ std::string orDash(const std::string& text) { return text.empty() ? std::string(
 
 std::string shgcOf(const std::string& totalTransmission) {
   return totalTransmission.empty() ? std::string("-")
-                                   : fmt::format("{:.2f}", std::strtod(totalTransmission.c_str(), nullptr) / 100);
+                                   : fmt::format("{:.2f}", parseNumber(totalTransmission) / 100);
 }
 
 std::string checkWord(bool matches) { return matches ? "ok" : "DIFFERS"; }

@@ -247,6 +247,49 @@ TEST(Report, TextSummaryOfTheExample) {
   EXPECT_TRUE(err.str().empty());
 }
 
+// The report reads the model as the run read it: a tilt or a rotation that
+// only the library's number reading understands gives the ratios of the
+// written files, 40 % of the gross wall and 5 % of the gross roof, with every
+// part of the sums in its sectors.
+TEST(Report, RatiosAreThoseOfTheWrittenFiles) {
+  struct Case {
+    const char* what;
+    Edit edit;
+  };
+  const Case cases[] = {
+      {"sloped rooflight tilted 0x3C (60 degrees): a skylight",
+       {"storage.xml", "orientation=\"south\" tilt=\"60\"", "orientation=\"south\" tilt=\"0x3C\""}},
+      {"window turned by nan: at north",
+       {"office_upper.xml", "area=\"25.2\" orientation=\"west\"", "area=\"25.2\" orientation=\"west\" rotate=\"nan\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    runExample(dir, {c.edit});
+    BaselineReport r = readReport(dir);
+    EXPECT_NEAR(*report::windowWallRatio(r.baseline), 0.40, 1e-9);
+    EXPECT_NEAR(*report::skylightRoofRatio(r.baseline), 0.05, 1e-9);
+    for (const report::AreaSums* sums : {&r.proposed, &r.baseline}) {
+      double glazing = 0, wall = 0;
+      for (int s = 0; s < report::sectorCount; ++s) {
+        glazing += sums->glazingBySector[s];
+        wall += sums->wallBySector[s];
+      }
+      EXPECT_NEAR(glazing, sums->glazing, 1e-9);
+      EXPECT_NEAR(wall, sums->wall, 1e-9);
+    }
+    std::ostringstream out;
+    report::writeTextSummary(out, r, report::plainEventText);
+    for (const char* line : {"WWR total (limit 40 %)  43.0 %    40.0 %", "SRR (limit 5 %)         "})
+      EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+    EXPECT_NE(out.str().find("5.0 %\n"), std::string::npos) << out.str();
+  }
+  // The rooflight stays a skylight, as with tilt="60": the example's 52 m2.
+  TempDir dir;
+  runExample(dir, {cases[0].edit});
+  EXPECT_EQ(oneDecimal(readReport(dir).proposed.skylight), "52.0");
+}
+
 TEST(Report, CommandFailsWithTheFileItCannotRead) {
   struct Case {
     const char* what;
