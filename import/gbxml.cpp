@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -151,7 +152,13 @@ class Reader {
                        describe(owner), reinterpret_cast<const char*>(element->name), unit));
       return std::nullopt;
     }
-    return *v * *factor;
+    double si = *v * *factor;
+    if (!std::isfinite(si)) {
+      fail(fmt::format("{}: {} \"{}\" is out of range", describe(owner),
+                       reinterpret_cast<const char*>(element->name), raw));
+      return std::nullopt;
+    }
+    return si;
   }
 
   std::optional<std::vector<Point>> polygon(Node owner) {
@@ -177,6 +184,10 @@ class Reader {
           return std::nullopt;
         }
         xyz[i] = *v * lengthFactor_;
+        if (!std::isfinite(xyz[i])) {
+          fail(fmt::format("{}: coordinate \"{}\" is out of range", describe(owner), raw));
+          return std::nullopt;
+        }
       }
       points.push_back({xyz[0], xyz[1], xyz[2]});
     }
@@ -236,6 +247,7 @@ class Reader {
   std::vector<std::string> constructionIds_;
   std::map<std::string, int> materialIndex_;
   std::map<std::string, double> materialThickness_;
+  std::set<std::array<int, 3>> borderKeys_;  // two blocks, ascending, and a construction
   ImportedModel model_;
 };
 
@@ -262,7 +274,7 @@ std::string Reader::materialFor(Node m, double& thickness) {
   if (t && *t > 0 && k && *k > 0) {
     thick = *t;
     conductivity = *k;
-  } else if (r && *r > 0) {
+  } else if (r && *r > 0 && std::isfinite((t && *t > 0 ? *t : 0.1) / *r)) {
     thick = (t && *t > 0) ? *t : 0.1;
     conductivity = thick / *r;
     model_.summary.conversions.push_back(
@@ -589,10 +601,8 @@ void Reader::surface(Node s) {
     auto addBorder = [&](int construction, const std::string& source) {
       const std::string& a = model_.blocks[static_cast<std::size_t>(blocks[0])].name;
       const std::string& b = model_.blocks[static_cast<std::size_t>(blocks[1])].name;
-      for (const ModelBorder& existing : model_.borders)
-        if (existing.constructionIndex == construction &&
-            ((existing.blockA == a && existing.blockB == b) || (existing.blockA == b && existing.blockB == a)))
-          return;
+      int low = std::min(blocks[0], blocks[1]), high = std::max(blocks[0], blocks[1]);
+      if (!borderKeys_.insert({low, high, construction}).second) return;
       model_.borders.push_back({a, b, "", source, construction});
     };
     int construction = opaqueConstruction(s);
@@ -736,6 +746,15 @@ ImportResult Reader::read(const std::filesystem::path& input) {
                          : fmt::format("{} cannot be read", input.string());
     return result;
   }
+  // gbXML needs no entities; refusing their declarations keeps every text of
+  // the document as long as the file itself.
+  const xmlDtd* dtd = doc->intSubset;
+  if ((dtd && (dtd->entities || dtd->pentities)) || doc->extSubset) {
+    result.status = 1;
+    result.message = fmt::format("{}: declares entities in a document type, which a gbXML file does not use",
+                                 input.string());
+    return result;
+  }
   Node root = xmlDocGetRootElement(doc.get());
   if (!named(root, "gbXML")) {
     result.status = 65;
@@ -801,11 +820,14 @@ ImportResult Reader::read(const std::filesystem::path& input) {
     model_.blocks.push_back(std::move(b));
     return static_cast<int>(model_.blocks.size()) - 1;
   };
+  std::map<std::string, std::pair<bool, bool>> zoneUse;  // zone id: conditioned, semiheated spaces
+  for (Node sp : spaces) {
+    auto& use = zoneUse[attribute(sp, "zoneIdRef")];
+    (semiheatedSpace(sp) ? use.second : use.first) = true;
+  }
   for (Node z : children(root, "Zone")) {
     std::string zid = attribute(z, "id");
-    bool conditioned = false, semi = false;
-    for (Node sp : spaces)
-      if (attribute(sp, "zoneIdRef") == zid) (semiheatedSpace(sp) ? semi : conditioned) = true;
+    auto [conditioned, semi] = zoneUse.count(zid) ? zoneUse[zid] : std::pair<bool, bool>{false, false};
     std::string label = text(child(z, "Name"));
     if (label.empty()) label = zid;
     if (conditioned) blockOfZone[zid] = newBlock(label, false);

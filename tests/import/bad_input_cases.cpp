@@ -197,6 +197,12 @@ TEST(ImportBadInput, ClearMessageAndNothingWritten) {
        {"Opening o1", "w9", "WindowType"}},
       {"missing material", edited({{"materialIdRef=\"m1\"", "materialIdRef=\"m9\""}}), 1, {"Layer l1", "m9", "Material"}},
       {"missing zone", edited({{"zoneIdRef=\"z1\"", "zoneIdRef=\"z9\""}}), 1, {"Space sp1", "z9", "Zone"}},
+      {"coordinate out of range once in metres",
+       edited({{"lengthUnit=\"Meters\"", "lengthUnit=\"Miles\""}, {"<Coordinate>10</Coordinate>", "<Coordinate>1e308</Coordinate>"}}),
+       1, {"Surface s1", "1e308", "out of range"}},
+      {"entity declarations",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE gbXML [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>\n<gbXML>&b;</gbXML>",
+       1, {"entities"}},
       {"coordinate not a number", edited({{"<Coordinate>10</Coordinate>", "<Coordinate>1O</Coordinate>"}}), 1,
        {"Surface s1", "1O"}},
   };
