@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 #include <libxml/xmlerror.h>
+#include <nlohmann/json.hpp>
 
 #include "run/event_catalogue.h"
 #include "qorbb/qorbb.h"
@@ -44,6 +45,13 @@ std::string wordLog(const std::string& jobPath, int result, const EventLogFile& 
 
 void ignoreXmlMessage(void*, const char*, ...) {}
 
+// The outcome of a job of which nothing but a problem is known.
+JobOutcome problemOutcome(const std::string& jobPath, int result, const std::string& problem,
+                          OutcomeFormat format) {
+  if (format == OutcomeFormat::json) return {result, jsonOutcomeLine(jobPath, result, "", problem)};
+  return {result, fmt::format("{}: {}\n", jobPath, problem)};
+}
+
 bool writeAll(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
@@ -64,7 +72,7 @@ struct Child {
 // Forks a process that runs the job and sends its words through a pipe; the
 // exit status carries the result.
 std::optional<Child> startChild(size_t job, const std::string& jobPath,
-                                const std::vector<Child>& running) {
+                                const std::vector<Child>& running, OutcomeFormat format) {
   int fds[2];
   if (::pipe(fds) != 0) return std::nullopt;
   std::fflush(stdout);
@@ -80,11 +88,11 @@ std::optional<Child> startChild(size_t job, const std::string& jobPath,
     for (const Child& other : running) ::close(other.fd);
     int result = QORBB_NO_LOG;
     try {
-      JobOutcome outcome = runJob(jobPath);
+      JobOutcome outcome = runJob(jobPath, format);
       result = outcome.result;
       writeAll(fds[1], outcome.text);
     } catch (...) {
-      writeAll(fds[1], fmt::format("{}: the run could not be completed\n", jobPath));
+      writeAll(fds[1], problemOutcome(jobPath, result, "the run could not be completed", format).text);
     }
     ::close(fds[1]);
     ::_exit(result);
@@ -93,7 +101,7 @@ std::optional<Child> startChild(size_t job, const std::string& jobPath,
   return Child{job, pid, fds[0], {}};
 }
 
-JobOutcome finishChild(Child& child, const std::string& jobPath) {
+JobOutcome finishChild(Child& child, const std::string& jobPath, OutcomeFormat format) {
   ::close(child.fd);
   int status = 0;
   while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
@@ -104,11 +112,12 @@ JobOutcome finishChild(Child& child, const std::string& jobPath) {
     outcome.result = WEXITSTATUS(status);
   } else {
     // Nothing is known of a run that did not end by itself.
+    std::string problem = WIFSIGNALED(status)
+                              ? fmt::format("the run ended abnormally (signal {})", WTERMSIG(status))
+                              : std::string("the run ended abnormally");
+    if (format == OutcomeFormat::json) return problemOutcome(jobPath, QORBB_NO_LOG, problem, format);
     outcome.result = QORBB_NO_LOG;
-    outcome.text += WIFSIGNALED(status)
-                        ? fmt::format("{}: the run ended abnormally (signal {})\n", jobPath,
-                                      WTERMSIG(status))
-                        : fmt::format("{}: the run ended abnormally\n", jobPath);
+    outcome.text += fmt::format("{}: {}\n", jobPath, problem);
   }
   return outcome;
 }
@@ -122,7 +131,28 @@ std::vector<LogEvent> errorsFirst(std::vector<LogEvent> events) {
   return events;
 }
 
-JobOutcome runJob(const std::string& jobPath) {
+std::string jsonOutcomeLine(const std::string& jobPath, int result, const std::string& logPath,
+                            const std::string& problem, const std::vector<LogEvent>& events) {
+  using Json = nlohmann::ordered_json;
+  Json list = Json::array();
+  for (const LogEvent& e : events) {
+    std::string_view name = eventName(e.code, e.args.size());
+    list.push_back({{"code", e.code},
+                    {"name", name.empty() ? Json(nullptr) : Json(name)},
+                    {"severity", severityName(severityOf(e.code))},
+                    {"arguments", e.args},
+                    {"text", eventWords(e.code, e.args)}});
+  }
+  Json line = {{"job", jobPath},
+               {"result", result},
+               {"log", logPath.empty() ? Json(nullptr) : Json(logPath)},
+               {"problem", problem.empty() ? Json(nullptr) : Json(problem)},
+               {"events", list}};
+  // One line: the dump has no newline of its own, and every text is escaped.
+  return line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+JobOutcome runJob(const std::string& jobPath, OutcomeFormat format) {
   // The log is the run's diagnostics; libxml2's own messages about the same
   // missing or broken files would only repeat it on stderr.
   xmlSetGenericErrorFunc(nullptr, ignoreXmlMessage);
@@ -134,11 +164,18 @@ JobOutcome runJob(const std::string& jobPath) {
     std::string why = !job.read        ? fmt::format("job file {} is missing or not well-formed XML", jobPath)
                       : job.logPath.empty() ? std::string("the job file names no log file")
                                             : fmt::format("log file {} cannot be written", job.logPath);
-    outcome.text = fmt::format("{}: no log written (result 2): {}\n", jobPath, why);
+    if (format == OutcomeFormat::json)
+      outcome.text = jsonOutcomeLine(jobPath, outcome.result, job.logPath, "no log written: " + why);
+    else
+      outcome.text = fmt::format("{}: no log written (result 2): {}\n", jobPath, why);
     return outcome;
   }
   JobFile job = readJob(jobPath);
   EventLogFile log = readEventLogFile(job.logPath);
+  if (format == OutcomeFormat::json) {
+    outcome.text = jsonOutcomeLine(jobPath, outcome.result, job.logPath, log.read ? "" : log.problem, log.events);
+    return outcome;
+  }
   if (!log.read) {
     outcome.text = fmt::format("{}: {} (result {}), but {}\n", jobPath,
                                outcome.result == QORBB_OK ? "done" : "failed", outcome.result,
@@ -150,7 +187,7 @@ JobOutcome runJob(const std::string& jobPath) {
 }
 
 int runJobs(const std::vector<std::string>& jobPaths, int parallel,
-            const std::function<void(const JobOutcome&)>& done) {
+            const std::function<void(const JobOutcome&)>& done, OutcomeFormat format) {
   std::vector<std::optional<JobOutcome>> outcomes(jobPaths.size());
   std::vector<Child> running;
   size_t next = 0;     // next job to start
@@ -164,12 +201,13 @@ int runJobs(const std::vector<std::string>& jobPaths, int parallel,
 
   while (printed < jobPaths.size()) {
     while (next < jobPaths.size() && running.size() < static_cast<size_t>(std::max(parallel, 1))) {
-      std::optional<Child> child = startChild(next, jobPaths[next], running);
+      std::optional<Child> child = startChild(next, jobPaths[next], running, format);
       if (child) {
         running.push_back(std::move(*child));
       } else {
-        record(next, {QORBB_NO_LOG, fmt::format("{}: cannot start a process for the run: {}\n",
-                                                jobPaths[next], std::strerror(errno))});
+        record(next, problemOutcome(jobPaths[next], QORBB_NO_LOG,
+                                    fmt::format("cannot start a process for the run: {}", std::strerror(errno)),
+                                    format));
       }
       ++next;
     }
@@ -191,7 +229,7 @@ int runJobs(const std::vector<std::string>& jobPaths, int parallel,
         continue;
       }
       size_t job = running[i].job;
-      JobOutcome outcome = finishChild(running[i], jobPaths[job]);
+      JobOutcome outcome = finishChild(running[i], jobPaths[job], format);
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
       record(job, std::move(outcome));
     }

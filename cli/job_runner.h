@@ -11,20 +11,32 @@ namespace qorbb::cli {
 
 struct JobOutcome {
   int result = 2;    // the run's result: 0, 1 or 2
-  std::string text;  // what to show a person: a summary line, then one line per event
+  std::string text;  // what to show: the words, or the JSON line, ending in a newline
 };
+
+// How a job's outcome is put: for a person (a summary line, then one line per
+// event, errors first) or for a program (one JSON object on one line: job,
+// result, log, problem and the events in the order logged; the schema is
+// docs/run-line.schema.json).
+enum class OutcomeFormat { words, json };
 
 // Errors and exceptions first, then warnings, each group in the order logged.
 std::vector<LogEvent> errorsFirst(std::vector<LogEvent> events);
 
-// Runs one job in this process, reads the log it names and words it.
-JobOutcome runJob(const std::string& jobPath);
+// Runs one job in this process, reads the log it names and puts it in format.
+JobOutcome runJob(const std::string& jobPath, OutcomeFormat format = OutcomeFormat::words);
+
+// The JSON line of a job: its result, the log it names, why the log could not
+// be read (empty when it was) and the log's events.
+std::string jsonOutcomeLine(const std::string& jobPath, int result, const std::string& logPath,
+                            const std::string& problem, const std::vector<LogEvent>& events = {});
 
 // Runs every job, at most `parallel` at once, each in a process of its own
 // (the library keeps module-wide state, so one process never holds two runs).
 // `done` is called in job order, each as soon as it and every job before it
 // has ended. Returns the worst result.
 int runJobs(const std::vector<std::string>& jobPaths, int parallel,
-            const std::function<void(const JobOutcome&)>& done);
+            const std::function<void(const JobOutcome&)>& done,
+            OutcomeFormat format = OutcomeFormat::words);
 
 }  // namespace qorbb::cli

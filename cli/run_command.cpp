@@ -19,6 +19,7 @@ struct RunOptions {
   std::vector<std::string> jobs;
   std::string directory;
   int parallel = 1;
+  bool json = false;
 };
 
 int run(const RunOptions& options) {
@@ -29,15 +30,19 @@ int run(const RunOptions& options) {
                std::strerror(errno));
     return kUsageError;
   }
+  OutcomeFormat format = options.json ? OutcomeFormat::json : OutcomeFormat::words;
   if (options.jobs.size() == 1) {
-    JobOutcome outcome = runJob(options.jobs.front());
+    JobOutcome outcome = runJob(options.jobs.front(), format);
     fmt::print("{}", outcome.text);
     return outcome.result;
   }
-  return runJobs(options.jobs, options.parallel, [](const JobOutcome& outcome) {
-    fmt::print("{}", outcome.text);
-    std::fflush(stdout);
-  });
+  return runJobs(
+      options.jobs, options.parallel,
+      [](const JobOutcome& outcome) {
+        fmt::print("{}", outcome.text);
+        std::fflush(stdout);
+      },
+      format);
 }
 
 }  // namespace
@@ -58,6 +63,9 @@ void addRunCommand(CLI::App& app, Dispatch& dispatch) {
   sub->add_option("-j,--jobs", options->parallel, "Run up to N jobs at once (default 1)")
       ->type_name("N")
       ->check(CLI::Range(1, 1024));
+  sub->add_flag("--json", options->json,
+                "Print one JSON object per job on a line of its own (job, result, log, problem, "
+                "events with code, name, severity, arguments and text) instead of the words");
   sub->callback([options, &dispatch] { dispatch.action = [options] { return run(*options); }; });
 }
 

@@ -24,12 +24,15 @@ std::string fillEventText(const EventInfo& row, const std::vector<std::string>& 
   return out;
 }
 
-std::string describeEvent(int code, const std::vector<std::string>& data) {
+std::string eventWords(int code, const std::vector<std::string>& data) {
   EventInfo unknown{};
   unknown.text = "an event this qorbb does not know";
   const EventInfo* row = findEvent(code, data.size());
-  std::string words = fillEventText(row ? *row : unknown, data);
-  return std::string(severityName(severityOf(code))) + " " + formatInteger(code) + ": " + words;
+  return fillEventText(row ? *row : unknown, data);
+}
+
+std::string describeEvent(int code, const std::vector<std::string>& data) {
+  return std::string(severityName(severityOf(code))) + " " + formatInteger(code) + ": " + eventWords(code, data);
 }
 
 }  // namespace qorbb

@@ -162,6 +162,17 @@ constexpr std::string_view severityName(Severity severity) {
 // placeholders are appended in brackets so that nothing logged is lost.
 std::string fillEventText(const EventInfo& row, const std::vector<std::string>& data);
 
+// The event's words alone, without severity and code in front, the row
+// chosen as describeEvent chooses it.
+std::string eventWords(int code, const std::vector<std::string>& data);
+
+// The event's name (for a code of two shapes the one with as many
+// arguments); empty for a code the catalogue does not know.
+constexpr std::string_view eventName(int code, std::size_t argumentCount) {
+  const EventInfo* row = findEvent(code, argumentCount);
+  return row ? row->name : std::string_view();
+}
+
 // One line in words: `error 1065: building part "W12" of geometry b.xml ...`.
 // The row is chosen by code and, for a code of two shapes, by the number of
 // arguments; a code the catalogue does not know is said to be one.

@@ -5,10 +5,14 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "job_runner.h"
+#include "support/json_schema.h"
 #include "support/test_support.h"
 
 extern char** environ;
@@ -165,6 +169,65 @@ TEST_F(Office, ExitStatusIsTheWorstResult) {
     last = last.substr(last.rfind('\n') + 1);
     EXPECT_EQ(last, c.lastLine);
   }
+}
+
+// For pipelines: one JSON object per job and line, in job order, whether the
+// jobs ran in this process or in processes of their own.
+TEST_F(Office, JsonLinesForPipelines) {
+  addJob("good.xml", {"good_log.xml", "_good"});
+  addJob("bad.xml", {"bad_log.xml", "_bad", "missing_zones.xml", "settings.xml", "1"});
+  struct Expected {
+    std::string job;
+    int result;
+    nlohmann::json log;
+    std::vector<int> codes;  // in the order logged
+  };
+  const Expected good{"good.xml", 0, "good_log.xml", {}};
+  const Expected bad{"bad.xml", 1, "bad_log.xml", {2009, 1007}};
+  const Expected absent{"absent.xml", 2, nullptr, {}};
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::vector<Expected> lines;
+  };
+  const Case cases[] = {
+      {{"--json", "good.xml"}, 0, {good}},
+      {{"--json", "good.xml", "bad.xml"}, 1, {good, bad}},
+      {{"bad.xml", "-j", "3", "absent.xml", "good.xml", "--json"}, 2, {bad, absent, good}},
+  };
+  ScopedCwd cwd(dir());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args = {"run"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Ran ran = runQorbb(args);
+    EXPECT_EQ(ran.status, c.status) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    writeFile(dir() / "lines.jsonl", ran.out);
+    expectMatchesSchema("run-line.schema.json", dir() / "lines.jsonl", true);
+
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(ran.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), c.lines.size()) << ran.out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const Expected& e = c.lines[i];
+      SCOPED_TRACE(e.job);
+      EXPECT_EQ(lines[i]["job"], e.job);
+      EXPECT_EQ(lines[i]["result"], e.result);
+      EXPECT_EQ(lines[i]["log"], e.log);
+      EXPECT_EQ(lines[i]["problem"].is_null(), e.result != 2);
+      std::vector<int> codes;
+      for (const auto& event : lines[i]["events"]) codes.push_back(event["code"]);
+      EXPECT_EQ(codes, e.codes);
+    }
+  }
+  // The error of the failing job in full.
+  Ran ran = runQorbb({"run", "--json", "bad.xml"});
+  nlohmann::json error = nlohmann::json::parse(ran.out)["events"][1];
+  EXPECT_EQ(error["severity"], "error");
+  EXPECT_EQ(error["arguments"], nlohmann::json::array({"missing_zones.xml"}));
+  EXPECT_EQ(error["text"], "zone file missing_zones.xml is missing or not well-formed XML");
 }
 
 TEST(CommandLine, WrongCommandLinesSayWhatIsWrong) {

@@ -2,7 +2,9 @@
 if(TARGET qorbb_cli)
   add_executable(qorbb_cli_tests
     ${CMAKE_CURRENT_LIST_DIR}/command_line_cases.cpp)
-  target_link_libraries(qorbb_cli_tests PRIVATE qorbb_cli_core qorbb_test_support GTest::gtest_main)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(qorbb_cli_tests PRIVATE qorbb_cli_core qorbb_test_support GTest::gtest_main
+                        nlohmann_json::nlohmann_json)
   target_compile_definitions(qorbb_cli_tests PRIVATE
     QORBB_CLI="$<TARGET_FILE:qorbb_cli>")
   add_dependencies(qorbb_cli_tests qorbb_cli)
