@@ -289,6 +289,13 @@ void checkConstructions(BaselineReport& report, const CheckSettings& s, const MU
 
 const char* sectorName(int sector) { return compassName(sector).c_str(); }
 
+double modelNumber(std::string_view text) { return parseNumber(text); }
+
+char requirementLetter(const OpaqueCheck& check) {
+  if (check.fFactor) return 'F';
+  return check.className == "walls_below_grade" ? 'C' : 'U';
+}
+
 bool sameAtFourDigits(double a, double b) { return fmt::format("{:.4g}", a) == fmt::format("{:.4g}", b); }
 
 std::optional<double> windowWallRatio(const AreaSums& areas, int sector) {

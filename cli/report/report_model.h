@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/events.h"
@@ -59,6 +60,10 @@ struct OpaqueCheck {
   bool matches = false;       // computed equals the table at four significant digits
 };
 
+// The letter the tables put before the requirement: F for the unheated slab,
+// C for the below-grade wall (surface to surface, no air films), else U.
+char requirementLetter(const OpaqueCheck& check);
+
 // One baseline window, door or skylight construction beside the proposed
 // construction it was made from.
 struct WindowCheck {
@@ -99,6 +104,10 @@ std::optional<BaselineReport> readBaselineReport(const std::filesystem::path& fo
 
 // The compass name of a sector, north first, then clockwise.
 const char* sectorName(int sector);
+
+// A number of a model file: the longest leading decimal number of the text,
+// 0 when there is none, whatever the process locale.
+double modelNumber(std::string_view text);
 
 // Both values rounded to four significant digits are equal.
 bool sameAtFourDigits(double a, double b);

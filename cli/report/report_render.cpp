@@ -21,17 +21,58 @@ namespace {
 constexpr double windowLimit = 0.40;
 constexpr double skylightLimit = 0.05;
 
-std::string area(double value) { return fmt::format("{:.1f}", value); }
-
 std::string percent(std::optional<double> ratio) {
   return ratio ? fmt::format("{:.1f} %", *ratio * 100) : std::string("-");
 }
 
-std::string factor(std::optional<double> value) { return value ? fmt::format("{:.4g}", *value) : std::string("-"); }
+// Every figure with a unit, in the report's unit system.
+struct Figures {
+  UnitSystem units = UnitSystem::si;
 
-std::string thickness(const OpaqueCheck& c) {
-  return c.insulationThickness ? fmt::format("{:.3f}", *c.insulationThickness) : std::string("removed");
-}
+  bool si() const { return units == UnitSystem::si; }
+
+  std::string area(double m2) const {
+    return si() ? fmt::format("{:.1f}", m2) : fmt::format("{:.0f}", inUnits(Quantity::area, m2, units));
+  }
+
+  std::string thickness(const OpaqueCheck& c) const {
+    if (!c.insulationThickness) return "removed";
+    return si() ? fmt::format("{:.3f}", *c.insulationThickness)
+                : fmt::format("{:.2f}", inUnits(Quantity::thickness, *c.insulationThickness, units));
+  }
+
+  static Quantity quantityOf(const OpaqueCheck& c) { return c.fFactor ? Quantity::fFactor : Quantity::uFactor; }
+
+  // The requirement: in SI as the settings write it, in I-P as the 90.1
+  // tables print it.
+  std::string table(const OpaqueCheck& c) const {
+    if (c.tableText.empty()) return "-";
+    return si() ? c.tableText : ipTableFigure(modelNumber(c.tableText), quantityOf(c), TablePrint::opaque);
+  }
+
+  std::string computed(const OpaqueCheck& c) const {
+    return c.computed ? fmt::format("{:.4g}", inUnits(quantityOf(c), *c.computed, units)) : std::string("-");
+  }
+
+  // A window's U-factor text of a material file; in I-P printed as the
+  // table row prints it (doors with three decimals, glazing with two).
+  std::string windowU(const std::string& text, const std::string& row) const {
+    if (text.empty()) return "-";
+    if (si()) return text;
+    bool door = row.rfind("opaque_door", 0) == 0;
+    return ipTableFigure(modelNumber(text), Quantity::uFactor, door ? TablePrint::opaque : TablePrint::fenestration);
+  }
+
+  const char* areaUnit() const { return unitName(Quantity::area, units); }
+  const char* thicknessUnit() const { return unitName(Quantity::thickness, units); }
+  const char* uUnit() const { return unitName(Quantity::uFactor, units); }
+  const char* fUnit() const { return unitName(Quantity::fFactor, units); }
+
+  std::string unitsLine() const {
+    return fmt::format("Units: {} (areas {}, U-factors {}, F-factors {}, insulation thickness {})",
+                       si() ? "SI" : "I-P", areaUnit(), uUnit(), fUnit(), thicknessUnit());
+  }
+};
 
 std::string orDash(const std::string& text) { return text.empty() ? std::string("-") : text; }
 
@@ -157,18 +198,18 @@ mstch::map chart(const std::string& title, const std::vector<Bar>& groups, doubl
                     {"limitLabel", fmt::format("limit {:.0f} %", limit * 100)}};
 }
 
-mstch::map pageContext(const BaselineReport& r, const EventText& eventText) {
+mstch::map pageContext(const BaselineReport& r, const EventText& eventText, const Figures& f) {
   std::vector<Bar> sectors;
   mstch::array sectorRows;
   for (int s = 0; s < sectorCount; ++s) {
     sectors.push_back({sectorName(s), windowWallRatio(r.proposed, s), windowWallRatio(r.baseline, s)});
     sectorRows.push_back(mstch::map{
         {"sector", std::string(sectorName(s))},
-        {"pWall", area(r.proposed.wallBySector[s])},
-        {"pGlazing", area(r.proposed.glazingBySector[s])},
+        {"pWall", f.area(r.proposed.wallBySector[s])},
+        {"pGlazing", f.area(r.proposed.glazingBySector[s])},
         {"pRatio", percent(windowWallRatio(r.proposed, s))},
-        {"bWall", area(r.baseline.wallBySector[s])},
-        {"bGlazing", area(r.baseline.glazingBySector[s])},
+        {"bWall", f.area(r.baseline.wallBySector[s])},
+        {"bGlazing", f.area(r.baseline.glazingBySector[s])},
         {"bRatio", percent(windowWallRatio(r.baseline, s))}});
   }
   sectors.push_back({"total", windowWallRatio(r.proposed), windowWallRatio(r.baseline)});
@@ -184,10 +225,10 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText) {
                                 {"name", c.name},
                                 {"className", c.className},
                                 {"occupancy", c.occupancy},
-                                {"kind", std::string(c.fFactor ? "F" : "U")},
-                                {"table", orDash(c.tableText)},
-                                {"computed", factor(c.computed)},
-                                {"thickness", thickness(c)},
+                                {"kind", std::string(1, requirementLetter(c))},
+                                {"table", f.table(c)},
+                                {"computed", f.computed(c)},
+                                {"thickness", f.thickness(c)},
                                 {"ok", c.matches},
                                 {"note", unknownNote(c)}});
   mstch::array windows;
@@ -198,8 +239,8 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText) {
                                  {"proposedName", w.proposedName},
                                  {"row", w.row},
                                  {"occupancy", w.occupancy},
-                                 {"pU", orDash(w.proposedU)},
-                                 {"bU", orDash(w.baselineU)},
+                                 {"pU", f.windowU(w.proposedU, w.row)},
+                                 {"bU", f.windowU(w.baselineU, w.row)},
                                  {"pShgc", shgcOf(w.proposedTotal)},
                                  {"bShgc", w.tableShgc.empty() ? std::string("not required") : w.tableShgc},
                                  {"pTrans", orDash(w.proposedTotal) + "/" + orDash(w.proposedDirect)},
@@ -215,16 +256,21 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText) {
       {"climateZone", orDash(r.climateZone)},
       {"climateTable", orDash(r.climateTable)},
       {"variant", r.variantSuffix},
-      {"pGrossWall", area(r.proposed.grossWall())},
-      {"bGrossWall", area(r.baseline.grossWall())},
-      {"pGlazing", area(r.proposed.glazing)},
-      {"bGlazing", area(r.baseline.glazing)},
+      {"unitsLine", f.unitsLine()},
+      {"areaUnit", std::string(f.areaUnit())},
+      {"thicknessUnit", std::string(f.thicknessUnit())},
+      {"uUnit", std::string(f.uUnit())},
+      {"fUnit", std::string(f.fUnit())},
+      {"pGrossWall", f.area(r.proposed.grossWall())},
+      {"bGrossWall", f.area(r.baseline.grossWall())},
+      {"pGlazing", f.area(r.proposed.glazing)},
+      {"bGlazing", f.area(r.baseline.glazing)},
       {"pWwr", percent(windowWallRatio(r.proposed))},
       {"bWwr", percent(windowWallRatio(r.baseline))},
-      {"pGrossRoof", area(r.proposed.grossRoof())},
-      {"bGrossRoof", area(r.baseline.grossRoof())},
-      {"pSkylight", area(r.proposed.skylight)},
-      {"bSkylight", area(r.baseline.skylight)},
+      {"pGrossRoof", f.area(r.proposed.grossRoof())},
+      {"bGrossRoof", f.area(r.baseline.grossRoof())},
+      {"pSkylight", f.area(r.proposed.skylight)},
+      {"bSkylight", f.area(r.baseline.skylight)},
       {"pSrr", percent(skylightRoofRatio(r.proposed))},
       {"bSrr", percent(skylightRoofRatio(r.baseline))},
       {"rowRatio", r.skylightRowRatio ? fmt::format("{:.3f}", *r.skylightRowRatio) : std::string("-")},
@@ -253,19 +299,21 @@ std::string plainEventText(const LogEvent& event) {
   return text;
 }
 
-void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventText& eventText) {
-  fmt::print(out, "Baseline report of {} (climate zone {}, {}; baseline variant {})\n\n", r.jobPath,
+void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventText& eventText, UnitSystem units) {
+  const Figures f{units};
+  fmt::print(out, "Baseline report of {} (climate zone {}, {}; baseline variant {})\n", r.jobPath,
              orDash(r.climateZone), orDash(r.climateTable), r.variantSuffix);
+  fmt::print(out, "{}\n\n", f.unitsLine());
 
-  std::vector<std::vector<std::string>> areas = {{"", "proposed", "baseline"}};
-  areas.push_back({"gross above-grade wall", area(r.proposed.grossWall()), area(r.baseline.grossWall())});
-  areas.push_back({"vertical glazing", area(r.proposed.glazing), area(r.baseline.glazing)});
+  std::vector<std::vector<std::string>> areas = {{fmt::format("area in {}", f.areaUnit()), "proposed", "baseline"}};
+  areas.push_back({"gross above-grade wall", f.area(r.proposed.grossWall()), f.area(r.baseline.grossWall())});
+  areas.push_back({"vertical glazing", f.area(r.proposed.glazing), f.area(r.baseline.glazing)});
   for (int s = 0; s < sectorCount; ++s)
     areas.push_back({fmt::format("  WWR {}", sectorName(s)), percent(windowWallRatio(r.proposed, s)),
                      percent(windowWallRatio(r.baseline, s))});
   areas.push_back({"WWR total (limit 40 %)", percent(windowWallRatio(r.proposed)), percent(windowWallRatio(r.baseline))});
-  areas.push_back({"gross roof", area(r.proposed.grossRoof()), area(r.baseline.grossRoof())});
-  areas.push_back({"skylights", area(r.proposed.skylight), area(r.baseline.skylight)});
+  areas.push_back({"gross roof", f.area(r.proposed.grossRoof()), f.area(r.baseline.grossRoof())});
+  areas.push_back({"skylights", f.area(r.proposed.skylight), f.area(r.baseline.skylight)});
   areas.push_back({"SRR (limit 5 %)", percent(skylightRoofRatio(r.proposed)), percent(skylightRoofRatio(r.baseline))});
   printTable(out, areas);
 
@@ -274,8 +322,8 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
     std::vector<std::vector<std::string>> rows = {
         {"construction", "class", "occupancy", "table", "from layers", "insulation", "check"}};
     for (const OpaqueCheck& c : r.opaque)
-      rows.push_back({c.name, c.className, c.occupancy, fmt::format("{}-{}", c.fFactor ? "F" : "U", orDash(c.tableText)),
-                      fmt::format("{}-{}", c.fFactor ? "F" : "U", factor(c.computed)), thickness(c),
+      rows.push_back({c.name, c.className, c.occupancy, fmt::format("{}-{}", requirementLetter(c), f.table(c)),
+                      fmt::format("{}-{}", requirementLetter(c), f.computed(c)), f.thickness(c),
                       checkWord(c.matches) + (c.unknownMaterials.empty() ? "" : " (" + unknownNote(c) + ")")});
     printTable(out, rows);
   }
@@ -284,7 +332,7 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
   if (!r.windows.empty()) {
     std::vector<std::vector<std::string>> rows = {{"construction", "row", "U", "SHGC", "transmission", "check"}};
     for (const WindowCheck& w : r.windows)
-      rows.push_back({w.name, w.row, fmt::format("{} -> {}", orDash(w.proposedU), orDash(w.baselineU)),
+      rows.push_back({w.name, w.row, fmt::format("{} -> {}", f.windowU(w.proposedU, w.row), f.windowU(w.baselineU, w.row)),
                       fmt::format("{} -> {}", shgcOf(w.proposedTotal), w.tableShgc.empty() ? "kept" : w.tableShgc),
                       fmt::format("{}/{} -> {}/{}", orDash(w.proposedTotal), orDash(w.proposedDirect),
                                   orDash(w.baselineTotal), orDash(w.baselineDirect)),
@@ -302,8 +350,8 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
   }
 }
 
-std::string renderPage(const BaselineReport& report, const EventText& eventText) {
-  return mstch::render(pageTemplate, pageContext(report, eventText), {{"chart", chartTemplate}});
+std::string renderPage(const BaselineReport& report, const EventText& eventText, UnitSystem units) {
+  return mstch::render(pageTemplate, pageContext(report, eventText, Figures{units}), {{"chart", chartTemplate}});
 }
 
 }  // namespace qorbb::report

@@ -1,9 +1,11 @@
-// `qorbb report JOB.xml [-C DIR] [-o report.html]`: after `qorbb run` on the
-// same job, summarises what the baseline changed and writes the report page.
+// `qorbb report JOB.xml [-C DIR] [-o report.html] [--units si|ip] [--json FILE]
+// [--pdf FILE]`: after `qorbb run` on the same job, summarises what the
+// baseline changed and writes the report page, its data and its PDF.
 #include "report_subcommand.h"
 
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include <fmt/format.h>
@@ -30,6 +32,19 @@ void addReportCommand(CLI::App& app, Dispatch& dispatch) {
       ->type_name("DIR");
   sub->add_option("-o,--output", options->output, "The HTML page to write (default report.html)")
       ->type_name("FILE");
+  sub->add_option("--units", options->units,
+                  "Units of the summary and the page: si (m², W/(m²·K), m; the default) or ip (ft², "
+                  "Btu/(h·ft²·°F), in, with the table values as the 90.1 tables print them)")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, report::UnitSystem>{{"si", report::UnitSystem::si}, {"ip", report::UnitSystem::ip}},
+          CLI::ignore_case))
+      ->type_name("si|ip");
+  sub->add_option("--json", options->json,
+                  "Also write the report as JSON (numbers in SI whatever --units says; schema "
+                  "docs/report.schema.json); - for standard output, which then holds the JSON alone")
+      ->type_name("FILE");
+  sub->add_option("--pdf", options->pdf, "Also print the page to PDF through headless Chromium (on the PATH)")
+      ->type_name("FILE");
   sub->callback([options, &dispatch] {
     dispatch.action = [options] {
       std::error_code ec;
@@ -37,9 +52,8 @@ void addReportCommand(CLI::App& app, Dispatch& dispatch) {
         fmt::print(stderr, "qorbb report: {} is not a folder\n", options->folder);
         return kUsageError;
       }
-      return report::runReportCommand(*options, std::cout, std::cerr, [](const LogEvent& e) {
-        return describeEvent(e.code, e.args);
-      });
+      return report::runReportCommand(*options, std::cout, std::cerr,
+                                      [](const LogEvent& e) { return describeEvent(e.code, e.args); });
     };
   });
 }

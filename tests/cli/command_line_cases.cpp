@@ -225,6 +225,7 @@ TEST_F(Office, JsonLinesForPipelines) {
   // The error of the failing job in full.
   Ran ran = runQorbb({"run", "--json", "bad.xml"});
   nlohmann::json error = nlohmann::json::parse(ran.out)["events"][1];
+  EXPECT_EQ(error["name"], "zoneFileUnreadable");
   EXPECT_EQ(error["severity"], "error");
   EXPECT_EQ(error["arguments"], nlohmann::json::array({"missing_zones.xml"}));
   EXPECT_EQ(error["text"], "zone file missing_zones.xml is missing or not well-formed XML");

@@ -6,8 +6,12 @@ endif()
 add_executable(qorbb_report_tests
   ${CMAKE_CURRENT_LIST_DIR}/report_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page_tests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/command_line_tests.cpp)
-target_link_libraries(qorbb_report_tests PRIVATE qorbb_report qorbb::qorbb qorbb_test_support GTest::gtest_main)
+  ${CMAKE_CURRENT_LIST_DIR}/command_line_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/units_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/outputs_tests.cpp)
+find_package(nlohmann_json 3 REQUIRED)
+target_link_libraries(qorbb_report_tests PRIVATE qorbb_report qorbb::qorbb qorbb_test_support GTest::gtest_main
+                      nlohmann_json::nlohmann_json)
 if(TARGET qorbb_cli)
   target_compile_definitions(qorbb_report_tests PRIVATE QORBB_CLI="$<TARGET_FILE:qorbb_cli>")
   add_dependencies(qorbb_report_tests qorbb_cli)

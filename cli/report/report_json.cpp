@@ -1,0 +1,126 @@
+#include "report_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+#include "report_render.h"
+#include "run/event_catalogue.h"
+
+namespace qorbb::report {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A figure, or null when there is none; never a non-finite number.
+Json figure(std::optional<double> value) {
+  return value && std::isfinite(*value) ? Json(*value) : Json(nullptr);
+}
+
+// A number the model file writes as text; null when the attribute is absent.
+Json figure(const std::string& text) {
+  return text.empty() ? Json(nullptr) : figure(modelNumber(text));
+}
+
+Json areas(const AreaSums& a) {
+  Json sectors = Json::array();
+  for (int s = 0; s < sectorCount; ++s)
+    sectors.push_back({{"sector", sectorName(s)},
+                       {"wall", figure(a.wallBySector[s])},
+                       {"glazing", figure(a.glazingBySector[s])},
+                       {"gross_wall", figure(a.wallBySector[s] + a.glazingBySector[s])},
+                       {"window_wall_ratio", figure(windowWallRatio(a, s))}});
+  return {{"wall", figure(a.wall)},
+          {"glazing", figure(a.glazing)},
+          {"gross_wall", figure(a.grossWall())},
+          {"window_wall_ratio", figure(windowWallRatio(a))},
+          {"roof", figure(a.roof)},
+          {"skylight", figure(a.skylight)},
+          {"gross_roof", figure(a.grossRoof())},
+          {"skylight_roof_ratio", figure(skylightRoofRatio(a))},
+          {"sectors", sectors}};
+}
+
+Json opaque(const OpaqueCheck& c) {
+  return {{"material_file", c.materialFile},
+          {"name", c.name},
+          {"class", c.className},
+          {"occupancy", c.occupancy},
+          {"requirement", std::string(1, requirementLetter(c))},
+          {"table_value", figure(c.tableText)},
+          {"from_layers", figure(c.computed)},
+          {"insulation_thickness", figure(c.insulationThickness)},
+          {"unknown_materials", c.unknownMaterials},
+          {"matches", c.matches}};
+}
+
+Json window(const WindowCheck& w) {
+  auto shgc = [](const std::string& total) {
+    return total.empty() ? Json(nullptr) : figure(modelNumber(total) / 100);
+  };
+  return {{"material_file", w.materialFile},
+          {"name", w.name},
+          {"proposed_name", w.proposedName},
+          {"row", w.row},
+          {"occupancy", w.occupancy},
+          {"proposed",
+           {{"u_factor", figure(w.proposedU)},
+            {"shgc", shgc(w.proposedTotal)},
+            {"transmission_total", figure(w.proposedTotal)},
+            {"transmission_direct", figure(w.proposedDirect)}}},
+          {"baseline",
+           {{"u_factor", figure(w.baselineU)},
+            {"shgc", shgc(w.baselineTotal)},
+            {"transmission_total", figure(w.baselineTotal)},
+            {"transmission_direct", figure(w.baselineDirect)}}},
+          {"table", {{"u_factor", figure(w.tableU)}, {"shgc", figure(w.tableShgc)}}},
+          {"matches", w.matches}};
+}
+
+}  // namespace
+
+EventFacts catalogueEventFacts(const LogEvent& event) {
+  return {std::string(eventName(event.code, event.args.size())), std::string(severityName(severityOf(event.code))),
+          eventWords(event.code, event.args)};
+}
+
+std::string renderJson(const BaselineReport& r, const EventDescriber& describe) {
+  Json opaqueRows = Json::array(), windowRows = Json::array(), events = Json::array();
+  for (const OpaqueCheck& c : r.opaque) opaqueRows.push_back(opaque(c));
+  for (const WindowCheck& w : r.windows) windowRows.push_back(window(w));
+  for (const LogEvent& e : r.events) {
+    EventFacts facts = describe(e);
+    events.push_back({{"code", e.code},
+                      {"name", facts.name.empty() ? Json(nullptr) : Json(facts.name)},
+                      {"severity", facts.severity},
+                      {"arguments", e.args},
+                      {"text", facts.text}});
+  }
+  Json doc = {
+      {"schema_version", reportSchemaVersion},
+      {"units",
+       {{"area", "m2"},
+        {"thickness", "m"},
+        {"u_factor", "W/(m2.K)"},
+        {"f_factor", "W/(m.K)"},
+        {"ratio", "1"},
+        {"shgc", "1"},
+        {"solar_transmission", "%"}}},
+      {"job", r.jobPath},
+      {"climate_zone", r.climateZone},
+      {"climate_table", r.climateTable},
+      {"variant", r.variantSuffix},
+      {"proposed", areas(r.proposed)},
+      {"baseline", areas(r.baseline)},
+      {"skylight_row_ratio", figure(r.skylightRowRatio)},
+      {"opaque_constructions", opaqueRows},
+      {"window_constructions", windowRows},
+      {"log", {{"path", r.logPath}, {"found", r.logFound}}},
+      {"events", events}};
+  // Texts from the model files may hold any bytes: invalid UTF-8 is replaced,
+  // never written as it is.
+  return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace qorbb::report

@@ -1,0 +1,30 @@
+// The report as data, for scripts: everything the page shows, numbers in SI
+// whatever the page's units, with the units named and a schema version.
+// The schema is docs/report.schema.json.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "report_model.h"
+
+namespace qorbb::report {
+
+// Raised whenever the shape of the document changes.
+inline constexpr int reportSchemaVersion = 1;
+
+// What the JSON says of an event besides its code and arguments.
+struct EventFacts {
+  std::string name;      // the event's name in the catalogue; empty when unknown
+  std::string severity;  // "exception", "error" or "warning"
+  std::string text;      // one line in words
+};
+using EventDescriber = std::function<EventFacts(const LogEvent&)>;
+
+// Name, severity and words from the event catalogue.
+EventFacts catalogueEventFacts(const LogEvent& event);
+
+// The report as one JSON document, indented by two spaces, ending in a newline.
+std::string renderJson(const BaselineReport& report, const EventDescriber& describe = catalogueEventFacts);
+
+}  // namespace qorbb::report
