@@ -16,12 +16,16 @@ AshraeType classifyPart(Element part, Element construction) {
 }
 
 bool sectorSplit(Element part, SectorSplit& split) {
+  if (sectorSplitSilently(part, split)) return true;
+  reportEvent(Event::orientationNotCompass,
+              {documentName(part), getAttribute(part, "name"), getAttribute(part, "orientation")});
+  return false;
+}
+
+bool sectorSplitSilently(Element part, SectorSplit& split) {
   split = SectorSplit{};
   std::string orientation = getAttribute(part, "orientation");
-  if (!isCompassName(orientation)) {
-    reportEvent(Event::orientationNotCompass, {documentName(part), getAttribute(part, "name"), orientation});
-    return false;
-  }
+  if (!isCompassName(orientation)) return false;
   std::string rotate = getAttribute(part, "rotate");
   split = splitAzimuth(sectorAzimuth(compassSector(orientation), rotate.empty() ? 0.0 : parseNumber(rotate)));
   return true;

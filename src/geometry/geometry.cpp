@@ -2,6 +2,8 @@
 // material file, and every building part matched, classified and accounted.
 #include "geometry/geometry.h"
 
+#include <optional>
+
 #include "materials/materials.h"
 #include "run/events.h"
 #include "run/output_guard.h"
@@ -37,12 +39,23 @@ bool readBuildingParts(VUTData& record) {
     }
     entry.ashraeTypes.insert(type);
     entry.occupancies.insert(record.occupancy);
+    entry.fenestrationGroups.insert(record.fenestrationGroup);
     mut.occupancies.insert(record.occupancy);
 
     double area = parseNumber(getAttribute(part, "area"));
     accountPart(part, entry.element, type, area, summary, record.windowAreaBySector, record.windowLowestBySector,
                 record.windowHighestBySector);
     if (isSkylightType(type)) record.skylightArea += area;
+    if (type == ashrae::wall || isVerticalFenestration(type)) {
+      const bool wall = type == ashrae::wall;
+      (wall ? record.ownWallArea : record.ownWindowArea) += area;
+      SectorSplit split;
+      if (sectorSplitSilently(part, split)) {
+        SectorArray& bySector = wall ? record.ownSectorAreas.wall : record.ownSectorAreas.window;
+        bySector[split.first] += split.firstWeight * area;
+        bySector[split.second] += split.secondWeight * area;
+      }
+    }
     record.classifiedParts.push_back({part, type});
   }
   return failed;
@@ -66,6 +79,18 @@ bool readGeometryFile(const std::string& path, int& index) {
     occupancy = "nonresidential";
   }
   record.occupancy = occupancy;
+
+  // The building area type decides the group whose windows share one
+  // baseline window-to-wall ratio, in an edition that has such a table.
+  std::string areaType = getAttribute(findChild(root, "building"), "building_area_type");
+  if (!areaType.empty() && !runState().settings.buildingAreaTypes.empty()) {
+    if (std::optional<BuildingAreaType> type = findBuildingAreaType(runState().settings.buildingAreaTypes, areaType)) {
+      record.buildingAreaType = type->name;
+      if (!isAllOthers(type->name)) record.fenestrationGroup = type->name;
+    } else {
+      reportEventOnce(Event::buildingAreaTypeUnknown, {path, areaType});
+    }
+  }
 
   std::string materialPath = getAttribute(findChild(root, "io"), "parts");
   if (materialPath.empty()) {

@@ -8,6 +8,7 @@
 
 #include "rules/area_limits.h"
 #include "rules/classification.h"
+#include "rules/fenestration.h"
 #include "rules/sectors.h"
 #include "rules/vocabulary.h"
 #include "xml/document.h"
@@ -30,6 +31,15 @@ class VUTData : public CXmlDoc {
   SectorArray windowHighestBySector = filled(-1e10);
   // Skylight area of this file alone (types 12 to 14, as read).
   double skylightArea = 0;
+  // Vertical walls (type 2) and fenestration (types 8 to 11) of this file
+  // alone: by sector, and in total (also the parts without a sector).
+  SectorAreas ownSectorAreas;
+  double ownWallArea = 0, ownWindowArea = 0;
+  // The building area type of the block as the settings name it, and the
+  // group whose windows share one baseline window-to-wall ratio: the type,
+  // or empty for blocks without a type or of "All others".
+  std::string buildingAreaType;
+  std::string fenestrationGroup;
 
   static SectorArray filled(double v) {
     SectorArray a;
@@ -46,6 +56,8 @@ AshraeType classifyPart(Element part, Element construction);
 // The azimuth is normalised into [0, 360). Reports 1064 and returns false
 // when the orientation is not a compass name.
 bool sectorSplit(Element part, SectorSplit& split);
+// The same without an event.
+bool sectorSplitSilently(Element part, SectorSplit& split);
 void accountPart(Element part, Element construction, AshraeType type, double area, AreaSummary& summary,
                  SectorArray& windowArea, SectorArray& windowLowest, SectorArray& windowHighest);
 
@@ -54,10 +66,17 @@ void accountPart(Element part, Element construction, AshraeType type, double are
 // has been resolved.
 bool readGeometryFile(const std::string& path, int& index);
 
+// The baseline vertical fenestration of every group of blocks and the
+// baseline skylight share, into the run state, once the model is read.
+void computeBaselineFenestration();
+
 // Gives every classified part of the document its baseline name and the
 // area the limits leave it, and adds the walls and the roof that take up
-// what the fenestration loses. True when an area could not be rewritten.
-bool applyAreaLimits(VUTData& record, const AreaSummary& summary, const AreaLimits& limits);
+// what the fenestration loses. The summary is that of the blocks without a
+// building area type; a block of a type has its group's vertical
+// fenestration instead. True when an area could not be rewritten.
+bool applyAreaLimits(VUTData& record, const AreaSummary& summary, const AreaLimits& limits,
+                     const WindowsToRatio* group = nullptr);
 
 // Adjusts every geometry document and saves it once per variant.
 bool writeBaselineGeometry();

@@ -1,7 +1,14 @@
 // Applying the limits on fenestration area to a geometry document: every
 // classified part gets its baseline construction name and its scaled area.
+// Blocks of a building area type get the type's window-to-wall ratio, more
+// or less than proposed, from the groups computed once the model is read.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include "geometry/geometry.h"
 #include "run/events.h"
+#include "run/run_state.h"
 #include "run/settings_file.h"
 #include "xml/number.h"
 
@@ -40,9 +47,32 @@ bool scaleWallArea(Element part, const SectorArray& wallFactors) {
   return true;
 }
 
+// The factor of a part lying between two sectors: the weighted factors of
+// both. A part without a sector takes the group's overall factor.
+double sectorFactor(Element part, const SectorArray& factors, double overall) {
+  SectorSplit split;
+  if (!sectorSplitSilently(part, split)) return overall;
+  return split.firstWeight * factors[split.first] + split.secondWeight * factors[split.second];
+}
+
+// Scales a window or wall of a block of a building area type by its sectors'
+// factors. A wall of a sector glazed whole keeps no area.
+bool scaleBySectors(Element part, const SectorArray& factors, double overall) {
+  std::string text = getAttribute(part, "area");
+  double factor = sectorFactor(part, factors, overall);
+  if (factor == 1) return false;
+  double scaled = parseNumber(text) * factor;
+  if (scaled < noArea) scaled = 0;
+  if (text.empty() || !writeArea(part, scaled)) {
+    reportAreaNotWritten(part);
+    return true;
+  }
+  return false;
+}
+
 // Gives every classified part its baseline name and scales its area. True
 // when an area could not be rewritten.
-bool adjustParts(VUTData& record, const AreaLimits& limits, double skylightRoofRatio) {
+bool adjustParts(VUTData& record, const AreaLimits& limits, const WindowsToRatio* group) {
   bool failed = false;
   for (const ClassifiedPart& classified : record.classifiedParts) {
     Element part = classified.element;
@@ -50,12 +80,16 @@ bool adjustParts(VUTData& record, const AreaLimits& limits, double skylightRoofR
     if (isOpaqueType(type)) {
       setAttribute(part, "name", classPartName(type, record.occupancy));
     } else {
-      setAttribute(part, "name",
-                   extendPartName(getAttribute(part, "name"), record.occupancy, rowName(type, skylightRoofRatio)));
+      setAttribute(part, "name", extendPartName(getAttribute(part, "name"), record.occupancy,
+                                                fenestrationRow(type, record.fenestrationGroup)));
     }
 
     bool scaleFailed = false;
-    if (limits.windowFactor > 0) {
+    if (group) {
+      const double overall = group->proposedRatio > 0 ? group->baselineRatio / group->proposedRatio : 1;
+      if (isVerticalFenestration(type)) scaleFailed = scaleBySectors(part, group->windowFactors, overall);
+      if (type == ashrae::wall) scaleFailed = scaleBySectors(part, group->wallFactors, 1);
+    } else if (limits.windowFactor > 0) {
       if (isVerticalFenestration(type)) scaleFailed = scaleArea(part, limits.windowFactor);
       if (type == ashrae::wall) scaleFailed = scaleWallArea(part, limits.wallFactors);
     }
@@ -82,6 +116,25 @@ void addSectorWalls(VUTData& record, const AreaSummary& summary, double windowFa
   }
 }
 
+void addGroupSectorWalls(VUTData& record, const WindowsToRatio& group) {
+  Element parts = partsElement(record);
+  for (int sector = 0; sector < sectorCount; ++sector) {
+    // Only a sector without walls gains wall; each block the share that its
+    // own windows there give up.
+    double lost = (1 - group.windowFactors[sector]) * record.windowAreaBySector[sector];
+    if (group.addedWall[sector] < noArea || lost < noArea) continue;
+    Element wall = appendNewChild(parts, "building_part");
+    setAttribute(wall, "name", classPartName(ashrae::wall, record.occupancy));
+    setAttribute(wall, "orientation", compassName(sector));
+    setAttribute(wall, "area", formatNumber(lost));
+    setAttribute(wall, "lowest_level", formatNumber(record.windowLowestBySector[sector]));
+    setAttribute(wall, "highest_level", formatNumber(record.windowHighestBySector[sector]));
+  }
+}
+
+// A share as the events show it: percent, to a thousandth.
+std::string percentText(double share) { return formatNumber(std::round(share * 100000) / 1000) + " %"; }
+
 void addSkylightRoof(VUTData& record, const AreaSummary& summary, double skylightFactor) {
   // The roof takes up what this document's own skylights lose, so that the
   // building as a whole gains 95 % of its skylight area as roof, however
@@ -97,11 +150,69 @@ void addSkylightRoof(VUTData& record, const AreaSummary& summary, double skyligh
 
 }  // namespace
 
-bool applyAreaLimits(VUTData& record, const AreaSummary& summary, const AreaLimits& limits) {
-  if (adjustParts(record, limits, summary.skylightRoofRatio)) return true;
-  if (limits.windowFactor > 0) addSectorWalls(record, summary, limits.windowFactor);
+bool applyAreaLimits(VUTData& record, const AreaSummary& summary, const AreaLimits& limits,
+                     const WindowsToRatio* group) {
+  if (adjustParts(record, limits, group)) return true;
+  if (group) {
+    addGroupSectorWalls(record, *group);
+  } else if (limits.windowFactor > 0) {
+    addSectorWalls(record, summary, limits.windowFactor);
+  }
   if (limits.skylightFactor > 0 && summary.roofArea < noArea) addSkylightRoof(record, summary, limits.skylightFactor);
   return false;
+}
+
+void computeBaselineFenestration() {
+  RunState& state = runState();
+  state.fenestrationComputed = true;
+  std::map<std::string, SectorAreas, std::less<>> typed;
+  AreaSummary& untyped = state.untypedAreas;
+  untyped = AreaSummary{};
+  state.typedGroups.clear();
+  bool anyTyped = false;
+  for (const VUTData& record : state.geometries) {
+    if (record.fenestrationGroup.empty()) {
+      untyped.wallArea += record.ownWallArea;
+      untyped.windowArea += record.ownWindowArea;
+      for (int s = 0; s < sectorCount; ++s) {
+        untyped.wallAreaBySector[s] += record.ownSectorAreas.wall[s];
+        untyped.windowAreaBySector[s] += record.ownSectorAreas.window[s];
+      }
+      continue;
+    }
+    anyTyped = true;
+    SectorAreas& group = typed[record.fenestrationGroup];
+    for (int s = 0; s < sectorCount; ++s) {
+      group.wall[s] += record.ownSectorAreas.wall[s];
+      group.window[s] += record.ownSectorAreas.window[s];
+    }
+  }
+  // Without building area types the blocks without one are the building,
+  // with its sums as read.
+  if (!anyTyped) untyped = state.areas;
+  untyped.roofArea = state.areas.roofArea;
+  untyped.skylightArea = state.areas.skylightArea;
+  untyped.topLevel = state.areas.topLevel;
+  untyped.skylightRoofRatio = state.areas.skylightRoofRatio;
+
+  for (const auto& [name, areas] : typed) {
+    double target = findBuildingAreaType(state.settings.buildingAreaTypes, name)->windowWallRatio;
+    WindowsToRatio result = windowsToRatio(areas, target);
+    if (result.noWindows) reportEvent(Event::fenestrationGroupWithoutWindows, {name});
+    if (result.targetMissed) {
+      reportEvent(Event::fenestrationRatioNotReached, {name, percentText(target), percentText(result.baselineRatio)});
+    }
+    state.typedGroups.emplace(name, result);
+  }
+
+  // The 40 % cut of the blocks without a type: the lesser of proposed and
+  // 40 %, all of it when they have glass and no wall.
+  const double wall = untyped.wallArea, window = untyped.windowArea;
+  state.untypedWindowRatio = window <= noArea   ? 0
+                             : wall < noArea   ? 0.4
+                                               : std::min(window / (wall + window), 0.4);
+  state.baselineSkylightShare =
+      baselineSkylightShare(state.areas.skylightArea, state.areas.roofArea, state.settings.skylightLimit);
 }
 
 }  // namespace qorbb

@@ -58,11 +58,16 @@ struct SavedAttribute {
 
 bool writeBaselineGeometry() {
   RunState& state = runState();
-  const AreaLimits limits = computeAreaLimits(state.areas);
+  if (!state.fenestrationComputed) computeBaselineFenestration();
+  // The 40 % cut applies to the blocks without a building area type, the
+  // skylight limit to the whole building.
+  const AreaLimits limits = computeAreaLimits(state.untypedAreas, state.settings.skylightLimit);
   bool failed = false;
 
   for (VUTData& record : state.geometries) {
-    if (applyAreaLimits(record, state.areas, limits)) {
+    auto typed = state.typedGroups.find(record.fenestrationGroup);
+    const WindowsToRatio* group = typed == state.typedGroups.end() ? nullptr : &typed->second;
+    if (applyAreaLimits(record, state.untypedAreas, limits, group)) {
       failed = true;
       continue;
     }

@@ -18,6 +18,9 @@ struct PartEntry {
   Element element = nullptr;         // null for a border construction the file lacks
   std::set<AshraeType> ashraeTypes;  // baseline classes of the parts built from it
   std::set<std::string> occupancies; // occupancy kinds of the parts built from it
+  // Fenestration groups of the blocks that use it (building area types;
+  // empty text for blocks without one).
+  std::set<std::string> fenestrationGroups;
 };
 
 // One parsed material file.

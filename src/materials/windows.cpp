@@ -1,5 +1,7 @@
 // Baseline window, door and skylight constructions: copies of the proposed
 // "window" construction with the climate table's U-factor and SHGC.
+#include <set>
+
 #include "materials/materials.h"
 #include "rules/windows.h"
 #include "run/events.h"
@@ -14,6 +16,10 @@ bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry) {
   std::string tableName = elementName(table);
   Element target = findChild(mut.rootElement("mutdata"), "building_parts");
   std::string baseName = getAttribute(entry.element, "name");
+  // A construction no block names (only a border's) is glazed like the
+  // blocks without a building area type.
+  static const std::set<std::string> untypedOnly = {""};
+  const std::set<std::string>& groups = entry.fenestrationGroups.empty() ? untypedOnly : entry.fenestrationGroups;
   bool failed = false;
 
   for (const std::string& occupancy : entry.occupancies) {
@@ -24,39 +30,44 @@ bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry) {
       return true;
     }
     for (AshraeType code : entry.ashraeTypes) {
-      const std::string& row = rowName(code, runState().areas.skylightRoofRatio);
-      if (row.empty()) {
-        reportEvent(Event::windowClassWithoutRow);
-        failed = true;
-        continue;
-      }
-      Element rowElement = findChild(table, row);
-      std::string u = getAttribute(rowElement, uCol);
-      if (u.empty()) {
-        reportEvent(Event::climateValueMissing, {tableName, row, uCol});
-        failed = true;
-        continue;
-      }
-      std::string shgc = getAttribute(rowElement, shgcCol);
-
-      // Without a "building_parts" element the copy has nowhere to go; the
-      // element operations then do nothing.
-      Element copy = appendCopy(entry.element, target);
-      setAttribute(copy, "name", extendPartName(baseName, occupancy, row));
-      setAttribute(copy, "u_value", u);
-      // The proposed transmissions the copy still carries; a table SHGC that
-      // gives no finite transmission leaves them as they are.
-      if (!shgc.empty()) {
-        std::string total = getAttribute(copy, "solar_transmission_total");
-        WindowTransmissions baseline = baselineTransmissions(
-            total.empty() ? std::nullopt : std::optional<double>(parseNumber(total)),
-            parseNumber(getAttribute(copy, "solar_transmission_direct")), parseNumber(shgc));
-        if (baseline.outcome == WindowTransmissions::Outcome::set) {
-          setAttribute(copy, "solar_transmission_total", formatWholeNumber(baseline.total));
-          setAttribute(copy, "solar_transmission_direct", formatWholeNumber(baseline.direct));
+      // One copy per table row that the groups of the construction's blocks
+      // select: a single one unless the table glazes by band.
+      std::set<std::string> rows;
+      for (const std::string& group : groups) rows.insert(fenestrationRow(code, group));
+      for (const std::string& row : rows) {
+        if (row.empty()) {
+          reportEvent(Event::windowClassWithoutRow);
+          failed = true;
+          continue;
         }
+        Element rowElement = findChild(table, row);
+        std::string u = getAttribute(rowElement, uCol);
+        if (u.empty()) {
+          reportEvent(Event::climateValueMissing, {tableName, row, uCol});
+          failed = true;
+          continue;
+        }
+        std::string shgc = getAttribute(rowElement, shgcCol);
+
+        // Without a "building_parts" element the copy has nowhere to go; the
+        // element operations then do nothing.
+        Element copy = appendCopy(entry.element, target);
+        setAttribute(copy, "name", extendPartName(baseName, occupancy, row));
+        setAttribute(copy, "u_value", u);
+        // The proposed transmissions the copy still carries; a table SHGC that
+        // gives no finite transmission leaves them as they are.
+        if (!shgc.empty()) {
+          std::string total = getAttribute(copy, "solar_transmission_total");
+          WindowTransmissions baseline = baselineTransmissions(
+              total.empty() ? std::nullopt : std::optional<double>(parseNumber(total)),
+              parseNumber(getAttribute(copy, "solar_transmission_direct")), parseNumber(shgc));
+          if (baseline.outcome == WindowTransmissions::Outcome::set) {
+            setAttribute(copy, "solar_transmission_total", formatWholeNumber(baseline.total));
+            setAttribute(copy, "solar_transmission_direct", formatWholeNumber(baseline.direct));
+          }
+        }
+        removeAttribute(copy, "shading");
       }
-      removeAttribute(copy, "shading");
     }
   }
   return failed;

@@ -4,11 +4,10 @@ namespace qorbb {
 namespace {
 
 constexpr double windowShare = 0.4;
-constexpr double skylightShare = 0.05;
 
 }  // namespace
 
-AreaLimits computeAreaLimits(const AreaSummary& s) {
+AreaLimits computeAreaLimits(const AreaSummary& s, double skylightShare) {
   AreaLimits limits;
   const double wall = s.wallArea, window = s.windowArea;
   if (window > noArea) {

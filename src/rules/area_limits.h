@@ -32,7 +32,9 @@ struct AreaLimits {
   double roofFactor = 0;
 };
 
-AreaLimits computeAreaLimits(const AreaSummary& summary);
+// Windows at most 40 % of the gross wall, skylights at most the share of the
+// gross roof (5 % unless the settings say otherwise).
+AreaLimits computeAreaLimits(const AreaSummary& summary, double skylightShare = 0.05);
 
 // Skylight area over roof area; 1 for a building without roof area.
 double skylightRoofRatio(double roofArea, double skylightArea);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/fenestration.h"
 #include "rules/insulation.h"
 #include "rules/part_names.h"
 
@@ -27,6 +28,12 @@ struct Settings {
   PartNameExtensions extensions;
   // None when the settings have no "table_a6_3".
   std::optional<SlabTable> slabTable;
+  // What an edition adds: its name, the share of the gross roof that
+  // skylights may take, and the baseline window-to-wall ratio of each
+  // building area type (none: every block is cut to 40 %).
+  std::string edition;
+  double skylightLimit = 0.05;
+  std::vector<BuildingAreaType> buildingAreaTypes;
 };
 
 }  // namespace qorbb

@@ -49,6 +49,8 @@ inline constexpr std::string_view kWindowConstructions =
 inline constexpr std::string_view kNameExtensions =
     "the part-name extensions of the settings file, asked for by the construction pass and "
     "the zone output (output phase)";
+inline constexpr std::string_view kFenestrationLimits =
+    "the baseline fenestration of the groups of blocks, once the model is read (reading phase)";
 inline constexpr std::string_view kCoreStep = "the simulation core step (after the output phase)";
 
 inline constexpr EventInfo kRows[] = {

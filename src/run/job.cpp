@@ -95,13 +95,22 @@ bool readJobFile(const std::string& path) {
     }
   }
 
-  if (readSettings()) failed = true;
+  if (readSettings()) {
+    failed = true;
+  } else if (state.climateZone == "zone3" && !findChild(ashraeTables(), climateTableName("zone3")) &&
+             findChild(ashraeTables(), climateTableName("zone3a"))) {
+    // An edition that tells the subzones of zone 3 apart: which one is meant
+    // is not guessed.
+    reportEvent(Event::climateZoneNeedsSubzone, {state.climateZone});
+    failed = true;
+  }
 
   if (!failed) {
     if (readZoneFile(job.zonePath)) {
       failed = true;
     } else {
       state.areas.skylightRoofRatio = skylightRoofRatio(state.areas.roofArea, state.areas.skylightArea);
+      computeBaselineFenestration();
     }
   }
   return failed;

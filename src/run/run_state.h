@@ -52,6 +52,23 @@ struct RunState {
   bool rotateBuilding = false;
   bool callCore = false;
   AreaSummary areas;
+
+  // Baseline vertical fenestration, once the model is read: of each group of
+  // blocks of one building area type, and of the blocks without one (their
+  // sums are the building's when every block is without a type).
+  std::map<std::string, WindowsToRatio, std::less<>> typedGroups;
+  bool fenestrationComputed = false;
+  AreaSummary untypedAreas;
+  double untypedWindowRatio = 0;
+  double baselineSkylightShare = 0;
+  // Table rows that carry a window-to-wall or skylight-to-roof band, read on
+  // first use.
+  struct BandRows {
+    std::vector<std::string> names;
+    std::vector<Band> bands;
+  };
+  BandRows windowBandRows, skylightBandRows;
+  bool bandRowsLoaded = false;
   std::vector<std::string> variantSuffixes;
   std::vector<std::string> dataFiles;
   std::vector<std::string> resultFiles;

@@ -1,5 +1,9 @@
 #include "run/settings_file.h"
 
+#include <optional>
+
+#include "rules/fenestration.h"
+
 #include "run/events.h"
 #include "run/output_guard.h"
 #include "run/run_state.h"
@@ -34,6 +38,55 @@ std::optional<SlabTable> readSlabTable(Element root) {
     }
   }
   return table;
+}
+
+// A share of the gross wall or roof: above 0, at most 1.
+bool isShare(double value) { return value > 0 && value <= 1; }
+
+// What an edition adds to the tables: its name, the skylight limit and the
+// window-to-wall ratio of each building area type. A file without them keeps
+// the limits of 90.1-2007.
+void readEditionRules(Element root, Settings& settings) {
+  settings.edition = getAttribute(findChild(root, "edition"), "value");
+  std::string skylight = getAttribute(findChild(root, "fenestration_limits"), "skylight_roof");
+  if (!skylight.empty()) {
+    double value = parseNumber(skylight);
+    if (isShare(value)) {
+      settings.skylightLimit = value;
+    } else {
+      reportEvent(Event::baselineShareOutOfRange, {"skylight_roof", skylight});
+    }
+  }
+  Element types = findChild(root, "building_area_types");
+  for (Element type = findChild(types, "building_area_type"); type;
+       type = findNextSibling(type, "building_area_type")) {
+    std::string name = getAttribute(type, "name");
+    std::string wwr = getAttribute(type, "wwr");
+    double value = parseNumber(wwr);
+    if (name.empty() || !isShare(value)) {
+      reportEvent(Event::baselineShareOutOfRange, {name, wwr});
+      continue;
+    }
+    if (!findBuildingAreaType(settings.buildingAreaTypes, name)) settings.buildingAreaTypes.push_back({name, value});
+  }
+}
+
+// The banded rows of the run's climate table, in table order.
+void loadBandRows() {
+  RunState& state = runState();
+  if (state.bandRowsLoaded) return;
+  state.bandRowsLoaded = true;
+  for (Element row = firstChildElement(climateTable()); row; row = nextSiblingElement(row)) {
+    const std::pair<const char*, RunState::BandRows*> kinds[] = {{"wwr_band", &state.windowBandRows},
+                                                                   {"srr_band", &state.skylightBandRows}};
+    for (auto [attribute, rows] : kinds) {
+      if (!hasAttribute(row, attribute)) continue;
+      if (std::optional<Band> band = parseBand(getAttribute(row, attribute))) {
+        rows->names.push_back(elementName(row));
+        rows->bands.push_back(*band);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -73,6 +126,7 @@ bool readSettings() {
 
   settings.extensions = readExtensions(root);
   settings.slabTable = readSlabTable(root);
+  readEditionRules(root, settings);
   state.settings = std::move(settings);
   return false;
 }
@@ -91,6 +145,23 @@ std::string extendPartName(std::string_view base, std::string_view first, std::s
 }
 
 std::string classPartName(AshraeType code, std::string_view key) { return className(code) + partNameExtension(key); }
+
+std::string fenestrationRow(AshraeType code, std::string_view group) {
+  RunState& state = runState();
+  const std::string& row = rowName(code, state.areas.skylightRoofRatio);
+  if (!isVerticalFenestration(code) && !isSkylightType(code)) return row;
+  if (findChild(climateTable(), row)) return row;
+  loadBandRows();
+  const RunState::BandRows& rows = isSkylightType(code) ? state.skylightBandRows : state.windowBandRows;
+  if (rows.names.empty()) return row;
+  if (!state.fenestrationComputed) computeBaselineFenestration();
+  double ratio = state.baselineSkylightShare;
+  if (isVerticalFenestration(code)) {
+    auto typed = state.typedGroups.find(group);
+    ratio = typed != state.typedGroups.end() ? typed->second.baselineRatio : state.untypedWindowRatio;
+  }
+  return rows.names[bandOf(rows.bands, ratio)];
+}
 
 Element ashraeTables() { return findChild(settingsRoot(), "ashrae_90_1"); }
 

@@ -25,6 +25,13 @@ std::string extendPartName(std::string_view base, std::string_view first, std::s
 // Construction-class name of the code + extension(key).
 std::string classPartName(AshraeType code, std::string_view key);
 
+// The climate table row of a baseline class for a block of the fenestration
+// group: the class's own row where the table has one (or has no banded
+// rows); else the banded row of any vertical glazing that the group's
+// baseline window-to-wall ratio selects, or of any skylight by the baseline
+// skylight share of the gross roof.
+std::string fenestrationRow(AshraeType code, std::string_view group);
+
 // The settings' "ashrae_90_1" element, and in it the climate table of the
 // run's climate zone (null when missing).
 Element ashraeTables();

@@ -38,7 +38,7 @@ void renameSemiheatedBorders(CXmlDoc& copy) {
     // The name under which the construction pass built the border's
     // semiheated copy: the row's extension, then the occupancy's.
     std::string partName = getAttribute(border, "building_part_name");
-    const std::string& row = rowName(classes[position], state.areas.skylightRoofRatio);
+    const std::string row = fenestrationRow(classes[position], "");
     setAttribute(border, "building_part_name", extendPartName(partName, "semiheated", row));
   }
 }

@@ -76,6 +76,9 @@ bool readZoneFile(const std::string& path) {
     PartEntry& entryB = mb.parts[partName];
     entryA.occupancies.insert("semiheated");
     entryB.occupancies.insert("semiheated");
+    // Borders are glazed like the blocks without a building area type.
+    entryA.fenestrationGroups.insert("");
+    entryB.fenestrationGroups.insert("");
 
     // A door keeps its door class; skylights and a missing or unknown class
     // count as nonmetal-framed fenestration.

@@ -19,7 +19,7 @@ sed -i 's|^5,nonresidential,ExteriorWindow / Nonmetal framing (all) / WWR 0-40,f
 if "$python" "$source/scripts/generate-settings" --check --root "$scratch" >"$scratch/out" 2>&1; then
   echo "a changed 2010 table was not noticed"; exit 1
 fi
-grep -q "settings-90.1-2010-si.xml differs" "$scratch/out"
+grep -q "data/settings/settings-90.1-2010-si.xml differs" "$scratch/out"
 # Regenerating brings the file back in line, with the new value.
 "$python" "$source/scripts/generate-settings" --root "$scratch" >/dev/null
 "$python" "$source/scripts/generate-settings" --check --root "$scratch"

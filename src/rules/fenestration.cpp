@@ -1,0 +1,133 @@
+#include "rules/fenestration.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace qorbb {
+namespace {
+
+// Stands for no area.
+constexpr double noArea = 0.000001;
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+WindowsToRatio windowsToRatio(const SectorAreas& areas, double target) {
+  WindowsToRatio result;
+  result.windowFactors.fill(1);
+  result.wallFactors.fill(1);
+  double wall = 0, window = 0;
+  for (int s = 0; s < sectorCount; ++s) {
+    wall += areas.wall[s];
+    window += areas.window[s];
+  }
+  const double gross = wall + window;
+  if (window < noArea) {
+    result.noWindows = true;
+    return result;
+  }
+  result.proposedRatio = window / gross;
+  const double wanted = target * gross;
+
+  // Sectors glazed whole: their gross wall counts against the target and
+  // the others share what is left in proportion to their windows, until no
+  // further sector overflows.
+  std::array<bool, sectorCount> full{};
+  double factor = 1;
+  for (int round = 0; round <= sectorCount; ++round) {
+    double fullGross = 0, open = 0;
+    for (int s = 0; s < sectorCount; ++s) {
+      if (areas.window[s] < noArea) continue;
+      if (full[s]) {
+        fullGross += areas.wall[s] + areas.window[s];
+      } else {
+        open += areas.window[s];
+      }
+    }
+    if (open < noArea) break;
+    factor = std::max(0.0, wanted - fullGross) / open;
+    bool overflow = false;
+    for (int s = 0; s < sectorCount; ++s) {
+      if (areas.window[s] < noArea || full[s]) continue;
+      if (factor * areas.window[s] > areas.wall[s] + areas.window[s]) {
+        full[s] = true;
+        overflow = true;
+      }
+    }
+    if (!overflow) break;
+  }
+
+  double reached = 0;
+  for (int s = 0; s < sectorCount; ++s) {
+    const double ws = areas.wall[s], gs = areas.window[s];
+    if (gs < noArea) continue;
+    const double f = full[s] ? (ws + gs) / gs : factor;
+    result.windowFactors[s] = f;
+    const double opaque = ws + gs - f * gs;
+    if (ws >= noArea) {
+      result.wallFactors[s] = opaque / ws;
+    } else if (opaque >= noArea) {
+      result.addedWall[s] = opaque;
+    }
+    reached += f * gs;
+  }
+  result.baselineRatio = reached / gross;
+  result.targetMissed = reached < wanted * (1 - 1e-9);
+  return result;
+}
+
+std::optional<BuildingAreaType> findBuildingAreaType(const std::vector<BuildingAreaType>& table,
+                                                     std::string_view text) {
+  for (const BuildingAreaType& type : table) {
+    if (equalIgnoringCase(type.name, text)) return type;
+  }
+  return std::nullopt;
+}
+
+bool isAllOthers(std::string_view name) { return equalIgnoringCase(name, "All others"); }
+
+std::optional<Band> parseBand(std::string_view text) {
+  const std::size_t dash = text.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == text.size()) return std::nullopt;
+  const std::string_view lowText = text.substr(0, dash), highText = text.substr(dash + 1);
+  Band band;
+  // Whole texts only: "10-20x" or "-5-10" is no band.
+  auto parsed = [](std::string_view t, double& value) {
+    auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
+    return error == std::errc() && end == t.data() + t.size() && std::isfinite(value) && value >= 0;
+  };
+  if (!parsed(lowText, band.low) || !parsed(highText, band.high) || !(band.low < band.high)) return std::nullopt;
+  return band;
+}
+
+int bandOf(const std::vector<Band>& bands, double ratio) {
+  if (bands.empty()) return -1;
+  const double percent = ratio * 100;
+  int highest = 0;
+  for (int i = 0; i < static_cast<int>(bands.size()); ++i) {
+    if (bands[i].high > bands[highest].high) highest = i;
+  }
+  int chosen = -1;
+  for (int i = 0; i < static_cast<int>(bands.size()); ++i) {
+    if (percent <= bands[i].high && (chosen < 0 || bands[i].high < bands[chosen].high)) chosen = i;
+  }
+  return chosen < 0 ? highest : chosen;
+}
+
+double baselineSkylightShare(double skylightArea, double roofArea, double limit) {
+  if (skylightArea <= noArea) return 0;
+  if (roofArea < noArea) return limit;
+  return std::min(skylightArea / (roofArea + skylightArea), limit);
+}
+
+}  // namespace qorbb

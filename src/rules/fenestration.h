@@ -1,0 +1,81 @@
+// Baseline fenestration of the Appendix G stable baseline: vertical
+// fenestration brought to the window-to-wall ratio of a building area type,
+// the share of the gross roof that skylights may take, and the window-to-wall
+// or skylight-to-roof band that selects a table row. Plain values in, plain
+// values out.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/sectors.h"
+
+namespace qorbb {
+
+// Opaque vertical wall and vertical fenestration of a group of blocks, by
+// compass sector. The gross wall of a sector is the sum of both.
+struct SectorAreas {
+  SectorArray wall{};
+  SectorArray window{};
+};
+
+// How a group's vertical fenestration reaches its target ratio. Each factor
+// multiplies the proposed area of that sector; 1 leaves it as it is.
+struct WindowsToRatio {
+  SectorArray windowFactors;
+  SectorArray wallFactors;
+  // Opaque wall a sector gains where it has no wall to grow (m2).
+  SectorArray addedWall{};
+  double proposedRatio = 0;  // proposed windows / gross wall
+  double baselineRatio = 0;  // what the baseline reaches
+  bool noWindows = false;    // the group has no proposed vertical fenestration
+  bool targetMissed = false; // the sectors could not take the whole target
+};
+
+// The group's vertical fenestration brought to target times its gross wall,
+// more or less than proposed. Every sector keeps its share of the windows
+// and its gross wall: its opaque walls give or take the difference. A sector
+// whose windows would exceed its gross wall is glazed whole and the rest goes
+// to the other sectors in proportion to their windows. A group without
+// windows gets none; a target the sectors cannot hold is reached as far as
+// they allow.
+WindowsToRatio windowsToRatio(const SectorAreas& areas, double target);
+
+// Building area types of the settings and their baseline window-to-wall
+// ratio. "All others" stands for every type the table does not list.
+struct BuildingAreaType {
+  std::string name;
+  double windowWallRatio = 0;
+};
+
+// The table entry whose name equals text, ignoring the case of ASCII
+// letters; none when there is none.
+std::optional<BuildingAreaType> findBuildingAreaType(const std::vector<BuildingAreaType>& table,
+                                                     std::string_view text);
+// True for the catch-all type, whose blocks keep the lesser of proposed and
+// 40 % like blocks without a type.
+bool isAllOthers(std::string_view name);
+
+// A band of a table row, in percent of the gross wall or roof: above low, up
+// to and including high (the lowest band also holds its low end).
+struct Band {
+  double low = 0;
+  double high = 0;
+};
+
+// Reads "10-20"; none for any other text.
+std::optional<Band> parseBand(std::string_view text);
+
+// Index of the band that holds the ratio (a fraction): the lowest band from
+// which it does not lie above; past the highest band, the highest. -1 when
+// there are no bands.
+int bandOf(const std::vector<Band>& bands, double ratio);
+
+// Baseline skylight share of the gross roof: the lesser of proposed and the
+// limit. Skylight and roof areas in m2; 0 without skylights.
+double baselineSkylightShare(double skylightArea, double roofArea, double limit);
+
+}  // namespace qorbb

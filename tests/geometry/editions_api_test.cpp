@@ -1,0 +1,303 @@
+// Whole runs of small models under the shipped settings of each edition,
+// checked from the written files: the window-to-wall ratio of a building
+// area type, the skylight limit, the banded window rows, the climate zones.
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <qorbb/qorbb.h>
+
+#include <map>
+#include <set>
+
+#include "support/test_support.h"
+
+namespace qorbb::test {
+namespace {
+
+struct Part {
+  std::string name;  // "wall", "glass", "roof" or "sky" (the constructions of m.xml)
+  std::string orientation;
+  double area;
+};
+
+struct Block {
+  std::string file;
+  std::string type;  // building area type; empty: none
+  std::vector<Part> parts;
+  std::string occupancy = "nonresidential";
+};
+
+// The attributes of every element named `element` of an XML file.
+std::vector<std::map<std::string, std::string>> elements(const fs::path& path, const std::string& element) {
+  std::vector<std::map<std::string, std::string>> found;
+  xmlDocPtr doc = xmlReadFile(path.string().c_str(), nullptr, XML_PARSE_NONET);
+  EXPECT_TRUE(doc) << path;
+  if (!doc) return found;
+  std::vector<xmlNodePtr> stack = {xmlDocGetRootElement(doc)};
+  while (!stack.empty()) {
+    xmlNodePtr node = stack.back();
+    stack.pop_back();
+    for (xmlNodePtr c = node->last; c; c = c->prev) {
+      if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
+    }
+    if (element != reinterpret_cast<const char*>(node->name)) continue;
+    std::map<std::string, std::string> attributes;
+    for (xmlAttrPtr a = node->properties; a; a = a->next) {
+      xmlChar* v = xmlNodeListGetString(doc, a->children, 1);
+      attributes[reinterpret_cast<const char*>(a->name)] = v ? reinterpret_cast<const char*>(v) : "";
+      xmlFree(v);
+    }
+    found.push_back(attributes);
+  }
+  xmlFreeDoc(doc);
+  return found;
+}
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else out += c;
+  }
+  return out;
+}
+
+class Editions : public ::testing::Test {
+ protected:
+  TempDir dir;
+
+  // Writes the model and runs it with the shipped settings of the edition.
+  int run(const std::string& edition, const std::string& zone, const std::vector<Block>& blocks) {
+    copyFolder(dataPath("settings"), dir.path());
+    writeFile(dir / "job.xml", "<butdata><version value=\"2\"/><rotate_building value=\"false\"/>"
+                               "<call_qorcore value=\"false\"/><climatezone value=\"" + zone + "\"/>"
+                               "<input zutfile=\"zones.xml\" settings=\"settings-90.1-" + edition + "-si.xml\"/>"
+                               "<results log=\"log.xml\" ext=\"_b\"/></butdata>");
+    writeFile(dir / "m.xml", R"(<mutdata><version value="5"/><materials/><building_parts>
+      <wall name="wall"/><wall name="roof"/>
+      <window name="glass" u_value="2.8" solar_transmission_total="60" solar_transmission_direct="45"/>
+      <window name="sky" ashraetype="skylcurbglass" u_value="3.5" solar_transmission_total="60" solar_transmission_direct="60"/>
+      </building_parts></mutdata>)");
+    std::string zones = "<zutdata><version value=\"5\"/><io output=\"r.xml\" log=\"r.log\"/><thermal_blocks>";
+    for (const Block& block : blocks) {
+      zones += "<thermal_block name=\"" + block.file + "\" input=\"" + block.file + ".xml\"/>";
+      std::string parts;
+      for (const Part& p : block.parts) {
+        parts += "<building_part name=\"" + p.name + "\" orientation=\"" + p.orientation + "\" area=\"" +
+                 std::to_string(p.area) + "\"" + (p.name == "sky" ? " ashraetype=\"skylcurbglass\"" : "") +
+                 " lowest_level=\"0\" highest_level=\"3\"/>";
+      }
+      std::string type = block.type.empty() ? "" : " building_area_type=\"" + escaped(block.type) + "\"";
+      writeFile(dir / (block.file + ".xml"),
+                "<vutdata><io parts=\"m.xml\" output=\"" + block.file + "_r.xml\" log=\"" + block.file +
+                    "_r.log\"/><building ashraeoccupation=\"" + block.occupancy + "\"" + type +
+                    "><building_parts>" + parts + "</building_parts></building></vutdata>");
+    }
+    zones += "</thermal_blocks></zutdata>";
+    writeFile(dir / "zones.xml", zones);
+    ScopedCwd cwd(dir.path());
+    return QORBB_run("job.xml");
+  }
+
+  // Baseline area of a block's parts whose name starts with prefix, in the
+  // orientation (any when empty).
+  double area(const std::string& file, const std::string& prefix, const std::string& orientation = "") {
+    double sum = 0;
+    for (auto& part : elements(dir / (file + "_b.xml"), "building_part")) {
+      if (part["name"].rfind(prefix, 0) != 0) continue;
+      if (!orientation.empty() && part["orientation"] != orientation) continue;
+      sum += std::stod(part["area"]);
+    }
+    return sum;
+  }
+  std::set<std::string> names(const std::string& file) {
+    std::set<std::string> found;
+    for (auto& part : elements(dir / (file + "_b.xml"), "building_part")) found.insert(part["name"]);
+    return found;
+  }
+  std::map<std::string, std::string> window(const std::string& name) {
+    for (auto& w : elements(dir / "m_b.xml", "window")) {
+      if (w["name"] == name) return w;
+    }
+    ADD_FAILURE() << "no window construction " << name;
+    return {};
+  }
+  std::vector<LogEvent> events() { return readLog(dir / "log.xml"); }
+};
+
+// A block of 100 m2 gross wall, windows on two sectors and a wall-only side:
+// the proposed share is (south + north windows) / 100.
+Block facades(const std::string& file, const std::string& type, double south, double north) {
+  return {file, type,
+          {{"wall", "south", 50 - south}, {"glass", "south", south}, {"wall", "north", 30 - north},
+           {"glass", "north", north}, {"wall", "east", 20}, {"roof", "roof", 100}}};
+}
+
+TEST_F(Editions, BuildingAreaTypesTakeTheirTableRatio) {
+  struct Case {
+    const char* type;
+    double south, north;  // proposed windows, m2 of the 100 m2 gross wall
+    double ratio;         // the table ratio, hand-checked
+  } cases[] = {
+      {"Office > 50,000 sq ft", 20, 10, 0.40},
+      {"retail (STAND ALONE)", 20, 10, 0.11},  // names match ignoring case
+      {"Office <= 5,000 sq ft", 6, 2, 0.19},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    ASSERT_EQ(run("2019", "zone5", {facades("block", c.type, c.south, c.north)}), QORBB_OK);
+    const double factor = c.ratio * 100 / (c.south + c.north);
+    EXPECT_NEAR(area("block", "glass"), c.ratio * 100, 1e-6);
+    // Windows scaled in proportion on both sectors, walls taking the rest.
+    EXPECT_NEAR(area("block", "glass", "south"), c.south * factor, 1e-6);
+    EXPECT_NEAR(area("block", "glass", "north"), c.north * factor, 1e-6);
+    EXPECT_NEAR(area("block", "walls_steel_framed", "south"), 50 - c.south * factor, 1e-6);
+    EXPECT_NEAR(area("block", "walls_steel_framed", "north"), 30 - c.north * factor, 1e-6);
+    EXPECT_NEAR(area("block", "walls_steel_framed", "east"), 20, 1e-9);
+    EXPECT_TRUE(events().empty());
+  }
+}
+
+TEST_F(Editions, TwoBuildingAreaTypesInOneBuilding) {
+  // Two retail blocks share the retail ratio over their summed walls; the
+  // office block has its own. The untyped warehouse keeps its 20 %.
+  ASSERT_EQ(run("2022", "zone5",
+                {facades("retail_a", "Retail (stand alone)", 20, 10), facades("retail_b", "Retail (stand alone)", 10, 0),
+                 facades("office", "Office <= 5,000 sq ft", 6, 2), facades("hall", "", 10, 10)}),
+            QORBB_OK);
+  // Retail: 40 m2 of windows on 200 m2 to 22 m2, x 0.55 everywhere.
+  EXPECT_NEAR(area("retail_a", "glass"), 30 * 0.55, 1e-6);
+  EXPECT_NEAR(area("retail_b", "glass"), 10 * 0.55, 1e-6);
+  // The group's south walls (70 m2) take what its south windows give up:
+  // 13.5 m2, shared by both blocks in proportion to their walls there.
+  EXPECT_NEAR(area("retail_a", "walls_steel_framed", "south"), 30 * (70 + 13.5) / 70, 1e-6);
+  EXPECT_NEAR(area("retail_b", "walls_steel_framed", "south"), 40 * (70 + 13.5) / 70, 1e-6);
+  EXPECT_NEAR(area("office", "glass"), 19, 1e-6);
+  EXPECT_NEAR(area("hall", "glass"), 20, 1e-9);
+  // Each group's band: retail 11 % and office 19 % lie in 10-20, the hall's
+  // 20 % too; all copies carry the 10-20 row of zone 5.
+  EXPECT_TRUE(names("retail_a").count("glass_fv20_nr"));
+  EXPECT_TRUE(names("hall").count("glass_fv20_nr"));
+  EXPECT_EQ(window("glass_fv20_nr")["u_value"], "3.237");
+  EXPECT_TRUE(events().empty());
+}
+
+TEST_F(Editions, AnOverflowingSectorIsGlazedWholeAndTheRestGoesElsewhere) {
+  // 26 of 100 m2 to 40: the south (20 m2 gross) would need 27.7.
+  ASSERT_EQ(run("2019", "zone5",
+                {{"block", "Office > 50,000 sq ft",
+                  {{"wall", "south", 2}, {"glass", "south", 18}, {"wall", "north", 72}, {"glass", "north", 8}}}}),
+            QORBB_OK);
+  EXPECT_NEAR(area("block", "glass", "south"), 20, 1e-6);
+  EXPECT_NEAR(area("block", "walls_steel_framed", "south"), 0, 1e-9);
+  EXPECT_NEAR(area("block", "glass", "north"), 20, 1e-6);
+  EXPECT_NEAR(area("block", "walls_steel_framed", "north"), 60, 1e-6);
+}
+
+TEST_F(Editions, ATargetTheSectorsCannotHoldIsReachedAsFarAsItGoesAndReported) {
+  ASSERT_EQ(run("2019", "zone5",
+                {{"block", "Office > 50,000 sq ft",
+                  {{"wall", "south", 5}, {"glass", "south", 5}, {"wall", "north", 90}}}}),
+            QORBB_OK);
+  EXPECT_NEAR(area("block", "glass"), 10, 1e-6);
+  EXPECT_EQ(events(), (std::vector<LogEvent>{{2031, {"Office > 50,000 sq ft", "40 %", "10 %"}}}));
+}
+
+TEST_F(Editions, ABlockWithoutWindowsGetsNoneAndIsReported) {
+  ASSERT_EQ(run("2019", "zone5", {{"block", "Warehouse (nonrefrigerated)", {{"wall", "south", 80}, {"wall", "north", 20}}}}),
+            QORBB_OK);
+  EXPECT_NEAR(area("block", "walls_steel_framed"), 100, 1e-9);
+  EXPECT_EQ(area("block", "glass"), 0);
+  EXPECT_EQ(events(), (std::vector<LogEvent>{{2030, {"Warehouse (nonrefrigerated)"}}}));
+}
+
+TEST_F(Editions, UnknownOrCatchAllTypesKeepTheFortyPercentCut) {
+  ASSERT_EQ(run("2019", "zone5", {facades("a", "All others", 30, 20), facades("b", "Office", 30, 20)}), QORBB_OK);
+  EXPECT_NEAR(area("a", "glass"), 40, 1e-6);
+  EXPECT_NEAR(area("b", "glass"), 40, 1e-6);
+  EXPECT_EQ(events(), (std::vector<LogEvent>{{2032, {"b.xml", "Office"}}}));
+  // Under 90.1-2010 there are no types: no event, the 40 % cut.
+  ASSERT_EQ(run("2010", "zone5", {facades("a", "Office <= 5,000 sq ft", 6, 2)}), QORBB_OK);
+  EXPECT_NEAR(area("a", "glass"), 8, 1e-9);
+  EXPECT_TRUE(events().empty());
+}
+
+TEST_F(Editions, SkylightsAreCutToThreePercentOfTheGrossRoof) {
+  struct Case {
+    const char* edition;
+    double skylight;  // of a 100 m2 gross roof
+    double baseline;
+    const char* row;
+  } cases[] = {
+      {"2019", 4, 3, "sky_sky100_nr"},
+      {"2019", 2.5, 2.5, "sky_sky100_nr"},
+      {"2019", 1.5, 1.5, "sky_sky02_nr"},
+      {"2010", 4, 4, "sky_scg25_nr"},  // 5 % in 90.1-2010
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edition) + " " + std::to_string(c.skylight));
+    ASSERT_EQ(run(c.edition, "zone5",
+                  {{"block", "", {{"wall", "south", 100}, {"roof", "roof", 100 - c.skylight}, {"sky", "roof", c.skylight}}}}),
+              QORBB_OK);
+    EXPECT_NEAR(area("block", "sky"), c.baseline, 1e-6);
+    EXPECT_NEAR(area("block", "roofs_ins_above_deck"), 100 - c.baseline, 1e-6);
+    EXPECT_TRUE(names("block").count(c.row));
+    EXPECT_FALSE(window(c.row).empty());
+  }
+}
+
+TEST_F(Editions, EachWindowToWallBandGivesItsRow) {
+  // The band of the group's baseline ratio picks the row, for every framing
+  // class alike; zone 5 and zone 3C of 90.1-2019, nonresidential.
+  struct Case {
+    const char* zone;
+    const char* type;
+    const char* row;
+    const char* u;
+    int total, direct;  // SHGC x 100, and three quarters of it
+  } cases[] = {
+      {"zone5", "Grocery store", "fv10", "3.237", 49, 37},
+      {"zone5", "Retail (strip mall)", "fv20", "3.237", 39, 29},
+      {"zone5", "Hotel/motel <= 75 rooms", "fv30", "3.237", 39, 29},
+      {"zone5", "Office 5,000 to 50,000 sq ft", "fv40", "3.237", 39, 29},
+      {"zone3c", "Grocery store", "fv10", "6.927", 61, 46},
+      {"zone3c", "Retail (strip mall)", "fv20", "6.927", 39, 29},
+      {"zone3c", "Hotel/motel <= 75 rooms", "fv30", "6.927", 39, 29},
+      {"zone3c", "Office 5,000 to 50,000 sq ft", "fv40", "6.927", 34, 26},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.type);
+    ASSERT_EQ(run("2019", c.zone, {facades("block", c.type, 20, 10)}), QORBB_OK);
+    const std::string name = std::string("glass_") + c.row + "_nr";
+    EXPECT_TRUE(names("block").count(name));
+    auto copy = window(name);
+    EXPECT_EQ(copy["u_value"], c.u);
+    EXPECT_EQ(copy["solar_transmission_total"], std::to_string(c.total));
+    EXPECT_EQ(copy["solar_transmission_direct"], std::to_string(c.direct));
+  }
+  // Semiheated glazing carries an SHGC in the stable baseline.
+  ASSERT_EQ(run("2019", "zone5", {{"hall", "", {{"wall", "south", 70}, {"glass", "south", 30}}, "semiheated"}}),
+            QORBB_OK);
+  EXPECT_EQ(window("glass_fv30_sh")["u_value"], "6.927");
+  EXPECT_EQ(window("glass_fv30_sh")["solar_transmission_total"], "40");
+}
+
+TEST_F(Editions, ZoneThreeAloneIsRefusedWhereTheTablesTellItsSubzonesApart) {
+  EXPECT_EQ(run("2019", "zone3", {facades("block", "", 20, 10)}), QORBB_FAILED);
+  EXPECT_EQ(events(), (std::vector<LogEvent>{{1013, {"zone3"}}}));
+  EXPECT_FALSE(fs::exists(dir / "block_b.xml"));
+  for (const char* zone : {"zone0", "zone3a", "zone3b", "zone3c", "zone8"}) {
+    EXPECT_EQ(run("2019", zone, {facades("block", "", 20, 10)}), QORBB_OK) << zone;
+    EXPECT_TRUE(events().empty()) << zone;
+  }
+  // 90.1-2010 has one zone 3, and a zone 0 of its own.
+  for (const char* zone : {"zone0", "zone3"}) {
+    EXPECT_EQ(run("2010", zone, {facades("block", "", 20, 10)}), QORBB_OK) << zone;
+    EXPECT_TRUE(events().empty()) << zone;
+  }
+}
+
+}  // namespace
+}  // namespace qorbb::test

@@ -1,0 +1,135 @@
+// Baseline fenestration of the stable baseline, worked by hand: windows
+// brought to a building area type's ratio sector by sector, the band that
+// selects a table row, the skylight share.
+#include <gtest/gtest.h>
+
+#include "rules/fenestration.h"
+
+namespace qorbb::test {
+namespace {
+
+constexpr int north = 0, east = 2, south = 4, southWest = 5;
+
+struct Sector {
+  int sector;
+  double wall, window;
+  double baselineWindow, baselineWall;  // hand-computed
+  double addedWall = 0;
+};
+
+TEST(WindowsToRatio, EverySectorTakesOrGivesItsShare) {
+  struct Case {
+    const char* what;
+    double target;
+    std::vector<Sector> sectors;
+    double baselineRatio;
+    bool missed;
+  };
+  const Case cases[] = {
+      {"office over 50,000 ft2, 30 % proposed: 40 %", 0.40, {{south, 70, 30, 40, 60}}, 0.40, false},
+      {"stand-alone retail, 30 % proposed: 11 %", 0.11, {{south, 70, 30, 11, 89}}, 0.11, false},
+      // 8 of 100 m2 to 19: every window x 2.375, each sector's walls give
+      // what its windows take.
+      {"small office, 8 % proposed: 19 %", 0.19,
+       {{south, 44, 6, 14.25, 35.75}, {north, 28, 2, 4.75, 25.25}, {east, 20, 0, 0, 20}}, 0.19, false},
+      // 26 of 100 m2 to 40 would glaze the south 27.7 of its 20 m2: the south
+      // is glazed whole and the north takes the other 20.
+      {"a sector that would overflow", 0.40, {{south, 2, 18, 20, 0}, {north, 72, 8, 20, 60}}, 0.40, false},
+      // Only the south has windows and it holds 10 m2 of the 40 wanted.
+      {"a target the sectors cannot hold", 0.40, {{south, 5, 5, 10, 0}, {north, 90, 0, 0, 90}}, 0.10, true},
+      // Glass only in the south-west: the windows it loses become new wall.
+      {"a sector without walls", 0.11, {{southWest, 0, 30, 11, 0, 19}, {south, 70, 0, 0, 70}}, 0.11, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SectorAreas areas;
+    for (const Sector& s : c.sectors) {
+      areas.wall[s.sector] = s.wall;
+      areas.window[s.sector] = s.window;
+    }
+    WindowsToRatio result = windowsToRatio(areas, c.target);
+    EXPECT_FALSE(result.noWindows);
+    EXPECT_EQ(result.targetMissed, c.missed);
+    EXPECT_NEAR(result.baselineRatio, c.baselineRatio, 1e-12);
+    for (const Sector& s : c.sectors) {
+      SCOPED_TRACE(s.sector);
+      EXPECT_NEAR(s.window * result.windowFactors[s.sector], s.baselineWindow, 1e-9);
+      EXPECT_NEAR(s.wall * result.wallFactors[s.sector], s.baselineWall, 1e-9);
+      EXPECT_NEAR(result.addedWall[s.sector], s.addedWall, 1e-9);
+      // The gross wall of the sector stays what it was.
+      EXPECT_NEAR(s.window * result.windowFactors[s.sector] + s.wall * result.wallFactors[s.sector] +
+                      result.addedWall[s.sector],
+                  s.wall + s.window, 1e-9);
+    }
+  }
+}
+
+TEST(WindowsToRatio, AGroupWithoutWindowsGetsNone) {
+  SectorAreas areas;
+  areas.wall[north] = 100;
+  areas.window[north] = 0.0000009;  // a trace counts as none
+  WindowsToRatio result = windowsToRatio(areas, 0.31);
+  EXPECT_TRUE(result.noWindows);
+  EXPECT_FALSE(result.targetMissed);
+  for (int s = 0; s < sectorCount; ++s) {
+    EXPECT_EQ(result.windowFactors[s], 1);
+    EXPECT_EQ(result.wallFactors[s], 1);
+    EXPECT_EQ(result.addedWall[s], 0);
+  }
+}
+
+TEST(FenestrationBands, TheBandOfARatioSelectsItsRow) {
+  const std::vector<Band> vertical = {{0, 10}, {10, 20}, {20, 30}, {30, 40}};
+  const std::vector<Band> skylight = {{0, 2}, {2, 100}};
+  struct Case {
+    const std::vector<Band>* bands;
+    double ratio;
+    int band;
+  } cases[] = {
+      {&vertical, 0, 0},    {&vertical, 0.07, 0}, {&vertical, 0.10, 0}, {&vertical, 0.1000001, 1},
+      {&vertical, 0.19, 1}, {&vertical, 0.24, 2}, {&vertical, 0.31, 3}, {&vertical, 0.40, 3},
+      {&vertical, 0.55, 3}, {&skylight, 0.02, 0}, {&skylight, 0.025, 1}, {&skylight, 0.03, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bandOf(*c.bands, c.ratio), c.band) << c.ratio;
+  // Bands in any order: the lowest band that holds the ratio.
+  EXPECT_EQ(bandOf({{20, 30}, {0, 10}, {10, 20}}, 0.15), 2);
+  EXPECT_EQ(bandOf({}, 0.15), -1);
+}
+
+TEST(FenestrationBands, OnlyWholeBandTextsRead) {
+  ASSERT_TRUE(parseBand("10-20"));
+  EXPECT_EQ(parseBand("10-20")->low, 10);
+  EXPECT_EQ(parseBand("2-100")->high, 100);
+  EXPECT_EQ(parseBand("0.5-2.5")->high, 2.5);
+  for (const char* text : {"", "10", "10-", "-20", "20-10", "10-10", "a-b", "10-20x", " 10-20", "-5-10", "10--20"}) {
+    EXPECT_FALSE(parseBand(text)) << text;
+  }
+}
+
+TEST(BuildingAreaTypes, NamesMatchIgnoringCase) {
+  const std::vector<BuildingAreaType> table = {{"All others", 0.4}, {"Office > 50,000 sq ft", 0.4},
+                                               {"Retail (stand alone)", 0.11}};
+  ASSERT_TRUE(findBuildingAreaType(table, "office > 50,000 SQ FT"));
+  EXPECT_EQ(findBuildingAreaType(table, "retail (STAND ALONE)")->name, "Retail (stand alone)");
+  EXPECT_EQ(findBuildingAreaType(table, "Retail (stand alone)")->windowWallRatio, 0.11);
+  EXPECT_FALSE(findBuildingAreaType(table, "Retail"));
+  EXPECT_FALSE(findBuildingAreaType(table, "Retail (stand alone) "));
+  EXPECT_TRUE(isAllOthers("ALL OTHERS"));
+  EXPECT_FALSE(isAllOthers("All"));
+}
+
+TEST(SkylightShare, TheLesserOfProposedAndTheLimit) {
+  struct Case {
+    double skylight, roof, limit, share;
+  } cases[] = {
+      {4, 96, 0.03, 0.03},      // 4 % cut to 3 %
+      {2.5, 97.5, 0.03, 0.025}, // 2.5 % kept
+      {6, 94, 0.05, 0.05},      // the 5 % of 90.1-2007
+      {10, 0, 0.03, 0.03},      // no roof: the limit
+      {0, 100, 0.03, 0},        // no skylights
+  };
+  for (const Case& c : cases) EXPECT_NEAR(baselineSkylightShare(c.skylight, c.roof, c.limit), c.share, 1e-12);
+}
+
+}  // namespace
+}  // namespace qorbb::test
