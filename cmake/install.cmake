@@ -46,7 +46,3 @@ foreach(dir LIBDIR INCLUDEDIR)
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/qorbb.pc.in ${PROJECT_BINARY_DIR}/qorbb.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/qorbb.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-
-# The bundled settings files, one per edition of ASHRAE 90.1.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/settings/ DESTINATION ${CMAKE_INSTALL_DATADIR}/qorbb
-  FILES_MATCHING PATTERN "*.xml")
