@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -23,13 +24,29 @@ std::string withArgumentNames(std::string_view text) {
   return out;
 }
 
+// The codes of the catalogue, a range per severity: "2, 1000 to 1068 and
+// 2002 to 2019".
+std::string codeRanges() {
+  std::vector<std::string> ranges;
+  std::span<const EventInfo> rows = eventCatalogue();
+  for (auto first = rows.begin(); first != rows.end();) {
+    auto last = first;
+    while (last + 1 != rows.end() && (last + 1)->severity == first->severity) ++last;
+    ranges.push_back(first->code == last->code ? fmt::format("{}", first->code)
+                                               : fmt::format("{} to {}", first->code, last->code));
+    first = last + 1;
+  }
+  std::string text;
+  for (size_t i = 0; i < ranges.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == ranges.size() ? " and " : ", ") + ranges[i];
+  return text;
+}
+
 int explain(int code) {
   const EventInfo* entry = findEvent(code);
   if (!entry) {
-    fmt::print(stderr,
-               "qorbb explain: {} is not an event code of qorbb (the codes are 2, 1000 to 1068 "
-               "and 2002 to 2019)\n",
-               code);
+    fmt::print(stderr, "qorbb explain: {} is not an event code of qorbb (the codes are {})\n", code,
+               codeRanges());
     return kUsageError;
   }
   fmt::print("{} {}: {}\n", severityName(entry->severity), entry->code,
