@@ -240,6 +240,47 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The test cube written twice: once in metres and SI values, once with the
+// same coordinates in yards and its materials in other units (inches,
+// Btu/(h ft F), lb/ft3, Btu/(lb F), W/(cm C)). The geometry scales by a yard
+// squared; every material and layer comes out the same.
+TEST(ImportUnits, TheCubeInOtherUnits) {
+  ImportResult si = readGbxml(test::fixturePath("gbxml/TestCube.xml"), false);
+  ImportResult other = readGbxml(test::fixturePath("gbxml/TestCubeAlternateUnits.xml"), false);
+  ASSERT_EQ(si.status, 0) << si.message;
+  ASSERT_EQ(other.status, 0) << other.message;
+  auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b)); };
+  ASSERT_EQ(si.model.blocks.size(), 1u);
+  ASSERT_EQ(other.model.blocks.size(), 1u);
+  const auto& a = si.model.blocks[0].parts;
+  const auto& b = other.model.blocks[0].parts;
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE(a[i].source);
+    EXPECT_EQ(a[i].orientation, b[i].orientation);
+    EXPECT_TRUE(near(b[i].area, a[i].area * 0.9144 * 0.9144)) << a[i].area << " " << b[i].area;
+    EXPECT_TRUE(near(b[i].highestLevel, a[i].highestLevel * 0.9144));
+  }
+  ASSERT_EQ(si.model.materials.size(), other.model.materials.size());
+  for (std::size_t i = 0; i < si.model.materials.size(); ++i) {
+    const ModelMaterial& x = si.model.materials[i];
+    const ModelMaterial& y = other.model.materials[i];
+    SCOPED_TRACE(x.name);
+    EXPECT_TRUE(near(x.conductivity, y.conductivity)) << x.conductivity << " " << y.conductivity;
+    ASSERT_TRUE(x.density && y.density && x.specificHeat && y.specificHeat);
+    EXPECT_TRUE(std::fabs(*x.density - *y.density) <= 1e-5 * *x.density) << *x.density << " " << *y.density;
+    EXPECT_TRUE(std::fabs(*x.specificHeat - *y.specificHeat) <= 1e-3 * *x.specificHeat)
+        << *x.specificHeat << " " << *y.specificHeat;
+  }
+  ASSERT_EQ(si.model.constructions.size(), other.model.constructions.size());
+  for (std::size_t i = 0; i < si.model.constructions.size(); ++i) {
+    const auto& x = si.model.constructions[i].layers;
+    const auto& y = other.model.constructions[i].layers;
+    ASSERT_EQ(x.size(), y.size());
+    for (std::size_t k = 0; k < x.size(); ++k) EXPECT_TRUE(near(x[k].thickness, y[k].thickness));
+  }
+}
+
 // The office's unconditioned zone holds two conditioned spaces: with
 // unconditioned spaces semiheated, its seven unconditioned spaces become a
 // semiheated block of their own beside the conditioned rest.
