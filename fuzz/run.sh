@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:?usage: fuzz/run.sh SECONDS [BUILD_DIR] [FORMAT...]}
 build=$(cd "${2:-$root/build/fuzz}" && pwd)
 [ $# -ge 2 ] && shift 2 || shift $#
-formats=${*:-job settings zone geometry material result}
+formats=${*:-job settings zone geometry material result gbxml}
 
 # The format of a seed is its root element.
 root_of() {
@@ -20,6 +20,7 @@ root_name() {
   case "$1" in
     job) echo butdata ;; settings) echo qorbbsettings ;; zone) echo zutdata ;;
     geometry) echo vutdata ;; material) echo mutdata ;; result) echo qordata ;;
+    gbxml) echo gbXML ;;
   esac
 }
 

@@ -10,5 +10,5 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DQORBB_FUZZ=ON -DQORBB_SANITIZE=ON \
   -DQORBB_BUILD_TESTS=OFF -DQORBB_BUILD_CLI=OFF -DQORBB_BUILD_BENCH=OFF
-cmake --build "$build" -j "$jobs" --target fuzz_job fuzz_settings fuzz_zone fuzz_geometry fuzz_material fuzz_result
+cmake --build "$build" -j "$jobs" --target fuzz_job fuzz_settings fuzz_zone fuzz_geometry fuzz_material fuzz_result fuzz_gbxml
 "$root/fuzz/run.sh" "${1:-30}" "$build"
