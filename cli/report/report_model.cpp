@@ -293,7 +293,7 @@ double modelNumber(std::string_view text) { return parseNumber(text); }
 
 char requirementLetter(const OpaqueCheck& check) {
   if (check.fFactor) return 'F';
-  return check.className == "walls_below_grade" ? 'C' : 'U';
+  return check.className == className(ashrae::belowGradeWall) ? 'C' : 'U';
 }
 
 bool sameAtFourDigits(double a, double b) { return fmt::format("{:.4g}", a) == fmt::format("{:.4g}", b); }

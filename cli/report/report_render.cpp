@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "rules/vocabulary.h"
 #include "xml/number.h"
 
 namespace qorbb::report {
@@ -59,7 +60,7 @@ struct Figures {
   std::string windowU(const std::string& text, const std::string& row) const {
     if (text.empty()) return "-";
     if (si()) return text;
-    bool door = row.rfind("opaque_door", 0) == 0;
+    bool door = row == className(ashrae::doorSwinging) || row == className(ashrae::doorNonSwinging);
     return ipTableFigure(modelNumber(text), Quantity::uFactor, door ? TablePrint::opaque : TablePrint::fenestration);
   }
 
