@@ -1,9 +1,9 @@
 #include "name_check.h"
 
 #include <map>
-#include <set>
 #include <unordered_set>
 
+#include "run/job.h"
 #include "xml/document.h"
 #include "xml/number.h"
 
@@ -112,20 +112,14 @@ NameCheck checkNames(const fs::path& folder, const std::vector<std::string>& zon
 }
 
 std::vector<std::string> writtenZoneFiles(const fs::path& folder, const std::string& jobPath) {
-  CXmlDoc job;
-  job.load(resolve(folder, jobPath));
-  Element root = job.rootElement("butdata");
-  std::string zoneFile = getAttribute(findChild(root, "input"), "zutfile");
-  if (zoneFile.empty()) return {};
-  Element results = findChild(root, "results");
-  std::vector<std::string> suffixes;
-  if (getAttribute(findChild(root, "rotate_building"), "value") == "true") {
-    for (const char* rotated : {"ext000", "ext090", "ext180", "ext270"}) suffixes.push_back(getAttribute(results, rotated));
-  } else {
-    suffixes.push_back(getAttribute(results, "ext"));
-  }
+  JobFile job = readJob(resolve(folder, jobPath));
+  if (job.zonePath.empty()) return {};
   std::vector<std::string> written;
-  for (const std::string& suffix : suffixes) written.push_back(variantFileName(zoneFile, suffix));
+  if (job.rotateBuilding) {
+    for (const std::string& suffix : job.rotatedSuffixes) written.push_back(variantFileName(job.zonePath, suffix));
+  } else {
+    written.push_back(variantFileName(job.zonePath, job.singleSuffix));
+  }
   return written;
 }
 

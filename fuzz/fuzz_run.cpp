@@ -29,6 +29,7 @@
 
 #include "name_check.h"
 #include "run/entry.h"
+#include "run/job.h"
 #include "xml/document.h"
 
 namespace {
@@ -156,9 +157,7 @@ void checkWrittenNames() {
   qorbb::check::NameCheck baseline = qorbb::check::checkNames(".", written);
   if (baseline.passed()) return;
   std::set<NameKey> proposed;
-  qorbb::CXmlDoc job;
-  job.load("job.xml");
-  std::string zoneFile = qorbb::getAttribute(qorbb::findChild(job.rootElement("butdata"), "input"), "zutfile");
+  std::string zoneFile = qorbb::readJob("job.xml").zonePath;
   for (const auto& n : qorbb::check::checkNames(".", {zoneFile}).unresolved) proposed.insert(keyOf(n));
   for (const std::string& file : baseline.unreadableFiles) {
     std::fprintf(stderr, "the run succeeded, but the written model names %s, which cannot be read\n", file.c_str());
