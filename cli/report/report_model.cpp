@@ -375,6 +375,9 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
                        proposed.areas.skylightRoofRatio);
   }
 
+  // The working folder is the job's folder by now.
+  report.names = check::checkNames("", check::writtenZoneFiles("", jobPath));
+
   report.logPath = job.logPath;
   if (!job.logPath.empty()) {
     EventLogFile log = readEventLogFile(job.logPath);

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "name_check.h"
+
 #include "run/events.h"
 
 namespace qorbb::report {
@@ -90,6 +92,9 @@ struct BaselineReport {
   std::optional<double> skylightRowRatio;
   std::vector<OpaqueCheck> opaque;
   std::vector<WindowCheck> windows;
+  // Every part and border name of every written variant's geometry and zone
+  // files, looked up in the written material file it refers to.
+  check::NameCheck names;
   std::string logPath;
   bool logFound = false;
   std::vector<LogEvent> events;

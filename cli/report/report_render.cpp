@@ -99,6 +99,25 @@ std::string opaqueVerdict(const BaselineReport& r) {
                      bad, r.opaque.size());
 }
 
+std::string namesVerdict(const BaselineReport& r) {
+  const check::NameCheck& n = r.names;
+  if (n.passed())
+    return fmt::format("All {} part and border names of the written geometry and zone files name a construction "
+                       "of their material file.",
+                       n.namesChecked);
+  std::string verdict = fmt::format("{} of {} part and border names of the written geometry and zone files name no "
+                                    "construction of their material file.",
+                                    n.unresolved.size(), n.namesChecked);
+  if (!n.unreadableFiles.empty())
+    verdict += fmt::format(" {} file{} of the written model cannot be read.", n.unreadableFiles.size(),
+                           n.unreadableFiles.size() == 1 ? "" : "s");
+  return verdict;
+}
+
+std::string missingFrom(const check::UnresolvedName& n) {
+  return n.materialFile.empty() ? std::string("(no material file named)") : n.materialFile;
+}
+
 std::string windowNote(const WindowCheck& w) {
   if (w.matches) return {};
   return w.tableShgc.empty() ? "table U or proposed transmission not kept" : "table U or SHGC not carried";
@@ -248,6 +267,16 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
                                  {"bTrans", orDash(w.baselineTotal) + "/" + orDash(w.baselineDirect)},
                                  {"ok", w.matches},
                                  {"note", windowNote(w)}});
+  mstch::array unresolved;
+  for (const check::UnresolvedName& n : r.names.unresolved)
+    unresolved.push_back(mstch::map{{"file", n.file},
+                                    {"kind", n.kind},
+                                    {"position", std::to_string(n.position + 1)},
+                                    {"block", n.block},
+                                    {"name", n.name},
+                                    {"materialFile", missingFrom(n)}});
+  mstch::array unreadable;
+  for (const std::string& f : r.names.unreadableFiles) unreadable.push_back(mstch::map{{"file", f}});
   mstch::array events;
   for (const LogEvent& e : r.events)
     events.push_back(mstch::map{{"code", std::to_string(e.code)}, {"text", eventText(e)}});
@@ -286,6 +315,11 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
       {"opaque", opaque},
       {"windows", windows},
       {"hasWindows", !r.windows.empty()},
+      {"namesVerdict", namesVerdict(r)},
+      {"namesOk", r.names.passed()},
+      {"unresolved", unresolved},
+      {"hasUnresolved", !unresolved.empty()},
+      {"unreadable", unreadable},
       {"logPath", orDash(r.logPath)},
       {"logFound", r.logFound},
       {"events", events},
@@ -340,6 +374,15 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
                       checkWord(w.matches)});
     printTable(out, rows);
   }
+
+  fmt::print(out, "\nNames: {}\n", namesVerdict(r));
+  if (!r.names.unresolved.empty()) {
+    std::vector<std::vector<std::string>> rows = {{"file", "element", "block", "name", "not in", "check"}};
+    for (const check::UnresolvedName& n : r.names.unresolved)
+      rows.push_back({n.file, fmt::format("{} {}", n.kind, n.position + 1), n.block, n.name, missingFrom(n), "FAILED"});
+    printTable(out, rows);
+  }
+  for (const std::string& f : r.names.unreadableFiles) fmt::print(out, "  cannot read {}: FAILED\n", f);
 
   if (!r.logFound)
     fmt::print(out, "\nEvents: the log file {} was not found\n", orDash(r.logPath));

@@ -290,6 +290,71 @@ TEST(Report, RatiosAreThoseOfTheWrittenFiles) {
   EXPECT_EQ(oneDecimal(readReport(dir).proposed.skylight), "52.0");
 }
 
+TEST(Report, EveryNameOfTheExampleResolves) {
+  TempDir dir;
+  runExample(dir);
+  BaselineReport r = readReport(dir);
+  EXPECT_TRUE(r.names.passed());
+  // Four variants of 42 parts, and both sides of 4 borders.
+  EXPECT_EQ(r.names.namesChecked, 4u * (42 + 2 * 4));
+}
+
+// A written model that hangs apart: a border and a part of two variants name
+// what their material files do not hold, and one variant's geometry file is
+// gone. The report lists each as a failed check, in the text and on the page.
+TEST(Report, NamesThatDoNotResolveAreFailedChecks) {
+  TempDir dir;
+  runExample(dir);
+  auto edit = [&](const std::string& file, const std::string& from, const std::string& to) {
+    std::string text = readFile(dir / file);
+    std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    writeFile(dir / file, text.replace(at, from.size(), to));
+  };
+  edit("zones_baseline_090.xml", R"(building_part_name="internal_window_upper_fmo_sh")",
+       R"(building_part_name="internal_window_upper_mfother_sh")");
+  edit("office_ground_baseline_000.xml", R"(name="curtainwall_glazing_fmc_nr")", R"(name="curtainwall_glazing_x")");
+  fs::remove(dir / "storage_baseline_270.xml");
+
+  BaselineReport r = readReport(dir);
+  using check::UnresolvedName;
+  EXPECT_EQ(r.names.unresolved,
+            (std::vector<UnresolvedName>{
+                {"office_ground_baseline_000.xml", "building_part", 0, "office_ground", "curtainwall_glazing_x",
+                 "materials_office_baseline.xml"},
+                {"zones_baseline_090.xml", "border", 3, "office_upper", "internal_window_upper_mfother_sh",
+                 "materials_office_baseline.xml"},
+                {"zones_baseline_090.xml", "border", 3, "storage", "internal_window_upper_mfother_sh",
+                 "materials_storage_baseline.xml"}}));
+  EXPECT_EQ(r.names.unreadableFiles, (std::vector<std::string>{"storage_baseline_270.xml"}));
+
+  std::ostringstream out, err;
+  ASSERT_EQ(report::runReportCommand({"job.xml", dir.path().string(), "page.html"}, out, err), 0) << err.str();
+  std::string text = out.str();
+  // Not looked up: the 15 parts of the missing file and the sides of its 3 borders.
+  EXPECT_NE(text.find("Names: 3 of 182 part and border names"), std::string::npos) << text;
+  EXPECT_NE(text.find("1 file of the written model cannot be read."), std::string::npos) << text;
+  EXPECT_NE(text.find("cannot read storage_baseline_270.xml: FAILED"), std::string::npos) << text;
+  // One row per failed name: the file, the border (counted from 1), the block,
+  // the name and the material file that lacks it.
+  std::istringstream lines(text);
+  int rows = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("FAILED") == std::string::npos || line.find("cannot read") != std::string::npos) continue;
+    ++rows;
+    if (line.find("border 4") == std::string::npos) continue;
+    EXPECT_NE(line.find("internal_window_upper_mfother_sh"), std::string::npos) << line;
+    EXPECT_TRUE(line.find("materials_office_baseline.xml") != std::string::npos ||
+                line.find("materials_storage_baseline.xml") != std::string::npos)
+        << line;
+  }
+  EXPECT_EQ(rows, 3) << text;
+  std::string page = readFile(dir / "page.html");
+  EXPECT_NE(page.find("<td>office_ground</td><td>curtainwall_glazing_x</td><td>materials_office_baseline.xml</td>"),
+            std::string::npos);
+  EXPECT_NE(page.find("names <code>storage_baseline_270.xml</code>, which cannot be read"), std::string::npos);
+}
+
 TEST(Report, CommandFailsWithTheFileItCannotRead) {
   struct Case {
     const char* what;
