@@ -97,6 +97,14 @@ std::string renderJson(const BaselineReport& r, const EventDescriber& describe) 
                       {"arguments", e.args},
                       {"text", facts.text}});
   }
+  Json unresolved = Json::array();
+  for (const check::UnresolvedName& n : r.names.unresolved)
+    unresolved.push_back({{"file", n.file},
+                          {"element", n.kind},
+                          {"position", n.position + 1},
+                          {"block", n.block},
+                          {"name", n.name},
+                          {"material_file", n.materialFile}});
   Json doc = {
       {"schema_version", reportSchemaVersion},
       {"units",
@@ -116,6 +124,11 @@ std::string renderJson(const BaselineReport& r, const EventDescriber& describe) 
       {"skylight_row_ratio", figure(r.skylightRowRatio)},
       {"opaque_constructions", opaqueRows},
       {"window_constructions", windowRows},
+      {"names",
+       {{"checked", r.names.namesChecked},
+        {"passed", r.names.passed()},
+        {"unresolved", unresolved},
+        {"unreadable_files", r.names.unreadableFiles}}},
       {"log", {{"path", r.logPath}, {"found", r.logFound}}},
       {"events", events}};
   // Texts from the model files may hold any bytes: invalid UTF-8 is replaced,

@@ -90,6 +90,8 @@ TEST(ReportOutputs, JsonValidatesAndHoldsThePageFigures) {
   EXPECT_EQ(doc["units"]["area"], "m2");
   EXPECT_EQ(doc["climate_zone"], "zone5");
   EXPECT_EQ(doc["variant"], "_baseline_000");
+  EXPECT_EQ(doc["names"]["checked"], 200);
+  EXPECT_EQ(doc["names"]["passed"], true);
   EXPECT_EQ(fmt::format("{:.1f}", doc["proposed"]["gross_wall"].get<double>()), "795.3");
   EXPECT_EQ(fmt::format("{:.1f}", doc["baseline"]["glazing"].get<double>()), "318.1");
   EXPECT_EQ(fmt::format("{:.3f}", doc["proposed"]["window_wall_ratio"].get<double>()), "0.430");
@@ -211,12 +213,34 @@ TEST(ReportOutputs, PdfOfTheExample) {
     std::string pdf = (dir / "report.pdf").string();
     EXPECT_EQ(readFile(pdf).substr(0, 5), "%PDF-");
     std::string info = output("pdfinfo '" + pdf + "'", dir);
-    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           4\n"), std::string::npos) << info;
     EXPECT_NE(info.find("841.92 x 594.96 pts (A4)"), std::string::npos) << info;  // landscape
     std::string text = output("pdftotext -layout '" + pdf + "' -", dir);
     for (const std::string& figure : c.figures) EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
     EXPECT_NE(text.find("All 8 baseline opaque constructions give their table value"), std::string::npos);
+    EXPECT_NE(text.find("All 200 part and border names"), std::string::npos) << text;
   }
+}
+
+TEST(ReportOutputs, JsonListsNamesThatDoNotResolve) {
+  TempDir dir;
+  runExample(dir);
+  std::string zones = readFile(dir / "zones_baseline_180.xml");
+  std::string from = R"(building_part_name="internal_glazed_door_fme_sh")";
+  ASSERT_NE(zones.find(from), std::string::npos);
+  writeFile(dir / "zones_baseline_180.xml", zones.replace(zones.find(from), from.size(), R"(building_part_name="gone")"));
+  report::ReportOptions options;
+  options.json = "report.json";
+  Written w = report(dir, options);
+  ASSERT_EQ(w.status, 0) << w.err;
+  expectMatchesSchema("report.schema.json", dir / "report.json");
+  Json names = Json::parse(readFile(dir / "report.json"))["names"];
+  EXPECT_EQ(names["passed"], false);
+  EXPECT_EQ(names["unresolved"],
+            Json::parse(R"([{"file": "zones_baseline_180.xml", "element": "border", "position": 3,
+                             "block": "office_ground", "name": "gone", "material_file": "materials_office_baseline.xml"},
+                            {"file": "zones_baseline_180.xml", "element": "border", "position": 3,
+                             "block": "storage", "name": "gone", "material_file": "materials_storage_baseline.xml"}])"));
 }
 
 TEST(ReportOutputs, PdfWithoutChromiumSaysSo) {
