@@ -229,11 +229,11 @@ class Reader {
   std::string materialFor(Node m, double& thickness);
   int opaqueConstruction(Node surface);
   int windowConstruction(Node opening, const std::string& framingClass);
-  int doorConstruction(Node opening, const std::string& doorClass);
+  int openingConstruction(Node opening, const std::string& inputClass, bool glazed);
   double layersResistance(Node construction, std::vector<ModelLayer>* layers);
   void surface(Node s);
-  void envelopeOpenings(Node s, const std::vector<Node>& openings, ModelBlock& block,
-                        TiltClass hostClass, const Facing& host, double low, double high);
+  void envelopeOpenings(const std::vector<Node>& openings, ModelBlock& block, TiltClass hostClass,
+                        const Facing& host);
   void finishNames();
 
   bool semiheated_;
@@ -453,19 +453,30 @@ int Reader::windowConstruction(Node opening, const std::string& framingClass) {
   return addConstruction(key, std::move(c));
 }
 
-int Reader::doorConstruction(Node opening, const std::string& doorClass) {
+// Doors, and windows without a window type, from the opening's Construction:
+// its U-value, else its layers with the surface resistances 0.13 + 0.04. Such
+// a window has no solar data: 50 percent stands in for both transmissions.
+int Reader::openingConstruction(Node opening, const std::string& inputClass, bool glazed) {
   std::string id = attribute(opening, "constructionIdRef");
-  std::string key = "door:" + id;
+  std::string key = (glazed ? "glazing:" : "door:") + id;
   auto known = constructionByKey_.find(key);
   if (known != constructionByKey_.end()) return known->second;
+  const char* what = glazed ? "window" : "door";
   ModelConstruction c;
   c.window = true;
-  c.ashraeType = doorClass;
+  c.ashraeType = inputClass;
+  if (glazed) {
+    c.totalTransmission = 50;
+    c.directTransmission = 50;
+  }
   if (id.empty()) {
-    c.name = "standin_door";
-    c.description = "stand-in for doors without a construction";
-    c.uValue = 2.0;
-    model_.summary.standIns.push_back("construction standin_door: for doors without a construction, U 2 W/m2K");
+    c.name = glazed ? "standin_window" : "standin_door";
+    c.description = fmt::format("stand-in for {}s without a construction", what);
+    c.uValue = glazed ? 5.8 : 2.0;
+    model_.summary.standIns.push_back(
+        glazed ? "construction standin_window: for windows without a window type or construction, U 5.8 W/m2K, "
+                 "solar transmission 50 %"
+               : "construction standin_door: for doors without a construction, U 2 W/m2K");
     return addConstruction(key, std::move(c));
   }
   Node construction = element(constructions_, id, opening, "constructionIdRef", "Construction");
@@ -483,19 +494,24 @@ int Reader::doorConstruction(Node opening, const std::string& doorClass) {
     if (r > 0) {
       c.uValue = 1.0 / (0.13 + r + 0.04);
       model_.summary.conversions.push_back(fmt::format(
-          "door construction {} ({}): U {} W/m2K from its layers and the surface resistances 0.13 + 0.04",
-          id, c.description, fmtNumber(c.uValue)));
+          "{} construction {} ({}): U {} W/m2K from its layers and the surface resistances 0.13 + 0.04",
+          what, id, c.description, fmtNumber(c.uValue)));
     } else {
-      c.uValue = 2.0;
-      model_.summary.standIns.push_back(fmt::format(
-          "door construction {} ({}): neither U-value nor layers, U 2 W/m2K assumed", id, c.description));
+      c.uValue = glazed ? 5.8 : 2.0;
+      model_.summary.standIns.push_back(fmt::format("{} construction {} ({}): neither U-value nor layers, U {} W/m2K assumed",
+                                                    what, id, c.description, fmtNumber(c.uValue)));
     }
   }
+  if (glazed)
+    model_.summary.standIns.push_back(fmt::format(
+        "window construction {} ({}): no window type, solar transmission 50 % assumed", id, c.description));
   return addConstruction(key, std::move(c));
 }
 
-void Reader::envelopeOpenings(Node s, const std::vector<Node>& openings, ModelBlock& block,
-                              TiltClass hostClass, const Facing& host, double, double) {
+// The openings of an envelope surface, as parts beside it: glazing faces the
+// way its host faces (skylights in a roof), doors are opaque doors.
+void Reader::envelopeOpenings(const std::vector<Node>& openings, ModelBlock& block, TiltClass hostClass,
+                              const Facing& host) {
   for (Node o : openings) {
     std::string type = attribute(o, "openingType");
     if (type == "Air") {
@@ -512,8 +528,7 @@ void Reader::envelopeOpenings(Node s, const std::vector<Node>& openings, ModelBl
     }
     std::string name = text(child(o, "Name"));
     bool door = type == "NonSlidingDoor" || type == "SlidingDoor";
-    bool glazed = !attribute(o, "windowTypeIdRef").empty() ||
-                  (!door && attribute(o, "constructionIdRef").empty());
+    bool glazed = !attribute(o, "windowTypeIdRef").empty() || !door;
     ModelPart part;
     part.area = area;
     part.lowestLevel = low;
@@ -537,33 +552,18 @@ void Reader::envelopeOpenings(Node s, const std::vector<Node>& openings, ModelBl
       }
       bool skylight = hostClass == TiltClass::up;
       part.ashraeType = skylight ? skylightKind(frame, label) : windowFramingClass(frame, label, door);
-      if (!attribute(o, "windowTypeIdRef").empty()) {
-        part.constructionIndex = windowConstruction(o, part.ashraeType);
-      } else {
-        auto key = "standin:window";
-        if (!constructionByKey_.count(key))
-          model_.summary.standIns.push_back(
-              "construction standin_window: for windows without a window type, U 5.8 W/m2K, SHGC 0.5");
-        ModelConstruction c;
-        c.window = true;
-        c.name = "standin_window";
-        c.description = "stand-in for windows without a window type";
-        c.uValue = 5.8;
-        c.totalTransmission = 50;
-        c.directTransmission = 50;
-        c.ashraeType = part.ashraeType;
-        part.constructionIndex = addConstruction(key, std::move(c));
-      }
+      part.constructionIndex = attribute(o, "windowTypeIdRef").empty()
+                                   ? openingConstruction(o, part.ashraeType, true)
+                                   : windowConstruction(o, part.ashraeType);
       ++model_.summary.partsByKind[skylight ? "skylights" : (door ? "glazed doors" : "windows")];
     } else {
       part.ashraeType = opaqueDoorClass(type, name);
-      part.constructionIndex = doorConstruction(o, part.ashraeType);
+      part.constructionIndex = openingConstruction(o, part.ashraeType, false);
       ++model_.summary.partsByKind["doors"];
     }
     if (!ok()) return;
     block.parts.push_back(std::move(part));
   }
-  (void)s;
 }
 
 void Reader::surface(Node s) {
@@ -620,7 +620,8 @@ void Reader::surface(Node s) {
       if (!attribute(o, "windowTypeIdRef").empty())
         oc = windowConstruction(o, windowFramingClass("", text(child(o, "Name")), door));
       else
-        oc = doorConstruction(o, opaqueDoorClass(otype, text(child(o, "Name"))));
+        oc = door ? openingConstruction(o, opaqueDoorClass(otype, text(child(o, "Name"))), false)
+                  : openingConstruction(o, windowFramingClass("", text(child(o, "Name")), false), true);
       if (!ok()) return;
       addBorder(oc, attribute(o, "id"));
     }
@@ -675,7 +676,7 @@ void Reader::surface(Node s) {
         ++model_.summary.partsByKind[cls == TiltClass::vertical ? "walls" : "floors"];
       }
       block.parts.push_back(part);
-      envelopeOpenings(s, openings, block, cls, face, low, high);
+      envelopeOpenings(openings, block, cls, face);
       return;
     }
     case SurfaceRole::belowGradeWall: {
@@ -683,7 +684,7 @@ void Reader::surface(Node s) {
       part.tilt = face.tilt;
       ++model_.summary.partsByKind["below-grade walls"];
       block.parts.push_back(part);
-      envelopeOpenings(s, openings, block, TiltClass::vertical, face, low, high);
+      envelopeOpenings(openings, block, TiltClass::vertical, face);
       return;
     }
     case SurfaceRole::slabOnGrade:

@@ -159,6 +159,56 @@ TEST(ImportSmallBuilding, PartsOfTheRoom) {
   EXPECT_NEAR(feet.parts[2].area, 100 * 0.09290304, 1e-9);
 }
 
+// A door and a window that name a Construction rather than a window type, in
+// the wall whose construction that is: opaque wall, door and window each get
+// a construction of their own.
+TEST(ImportSmallBuilding, OpeningsFromConstructions) {
+  auto opening = [](const char* attributes, double x) {
+    std::string p;
+    for (auto [dx, z] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 2.0}, {0.0, 2.0}})
+      p += "<CartesianPoint><Coordinate>" + std::to_string(x + dx) + "</Coordinate><Coordinate>0</Coordinate>"
+           "<Coordinate>" + std::to_string(z) + "</Coordinate></CartesianPoint>";
+    return std::string("<Opening ") + attributes + "><PlanarGeometry><PolyLoop>" + p +
+           "</PolyLoop></PlanarGeometry></Opening>";
+  };
+  TempDir dir;
+  test::writeFile(dir / "building.xml",
+                  edited({{"      </Opening>\n    </Surface>",
+                           "      </Opening>\n" + opening("id=\"d1\" openingType=\"NonSlidingDoor\" constructionIdRef=\"c1\"", 5) +
+                               opening("id=\"o2\" openingType=\"OperableWindow\" constructionIdRef=\"c1\"", 7) +
+                               "\n    </Surface>"}}));
+  ImportResult r = importGbxml(optionsFor(dir));
+  ASSERT_EQ(r.status, 0) << r.message;
+  const auto& parts = r.model.blocks[0].parts;
+  ASSERT_GE(parts.size(), 4u);
+  EXPECT_NEAR(parts[0].area, 30 - 3 - 2 - 2, 1e-9);
+  struct Expected {
+    const char* source;
+    const char* construction;
+    const char* ashraeType;
+    double u;
+    double transmission;
+  };
+  const Expected expected[] = {{"d1", "c1_door", "opaquedoorswing", 1 / (0.13 + 0.2 / 0.5 + 0.04), 0},
+                               {"o2", "c1_window", "mfother", 1 / (0.13 + 0.2 / 0.5 + 0.04), 50}};
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].source);
+    const ModelPart& p = parts[i + 2];
+    EXPECT_EQ(p.source, expected[i].source);
+    EXPECT_EQ(p.construction, expected[i].construction);
+    EXPECT_EQ(p.ashraeType, expected[i].ashraeType);
+    EXPECT_NEAR(p.area, 2, 1e-9);
+    const ModelConstruction& c = r.model.constructions[static_cast<std::size_t>(p.constructionIndex)];
+    EXPECT_TRUE(c.window);
+    EXPECT_NEAR(c.uValue, expected[i].u, 1e-12);
+    EXPECT_EQ(c.totalTransmission, expected[i].transmission);
+  }
+  // The solar stand-in is named in the summary.
+  bool named = false;
+  for (const std::string& s : r.model.summary.standIns) named |= s.find("window construction c1") != std::string::npos;
+  EXPECT_TRUE(named);
+}
+
 TEST(ImportBadInput, ClearMessageAndNothingWritten) {
   struct Case {
     const char* what;
