@@ -102,8 +102,11 @@ struct BaselineReport {
 
 // Reads the job at jobPath and everything it names, proposed and baseline.
 // Relative paths, jobPath included, are taken relative to folder, as the run
-// took them relative to its working folder. On failure returns nothing and
-// sets error to a sentence that names the file.
+// took them relative to its working folder: the process works in folder
+// while it reads. The reading goes through the run state of the internal
+// library linked into this program (not the one inside libqorbb.so), which
+// it leaves fresh. On failure returns nothing and sets error to a sentence
+// that names the file.
 std::optional<BaselineReport> readBaselineReport(const std::filesystem::path& folder,
                                                  const std::string& jobPath, std::string& error);
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "job_runner.h"
+#include "run/event_catalogue.h"
 #include "support/json_schema.h"
 #include "support/test_support.h"
 
@@ -246,7 +247,10 @@ TEST(CommandLine, WrongCommandLinesSayWhatIsWrong) {
       {{"run", "-C", "/no/such/folder", "job.xml"}, "cannot change to folder /no/such/folder"},
       {{"explain"}, "code is required"},
       {{"explain", "abc"}, "abc"},
-      {{"explain", "9999"}, "9999 is not an event code"},
+      // The codes as the catalogue holds them, a range per severity.
+      {{"explain", "9999"},
+       "9999 is not an event code of qorbb (the codes are 2, 1000 to 1068 and 2002 to " +
+           std::to_string(eventCatalogue().back().code) + ")"},
       {{"explain", "1065", "1066"}, "1066"},
   };
   TempDir tmp;
