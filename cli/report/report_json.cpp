@@ -78,6 +78,18 @@ Json window(const WindowCheck& w) {
           {"matches", w.matches}};
 }
 
+Json variant(const VariantCheck& v) {
+  Json differences = Json::array();
+  for (const VariantDifference& d : v.differences)
+    differences.push_back({{"figure", d.figure}, {"first", d.first}, {"found", d.found}});
+  return {{"suffix", v.suffix},
+          {"rotation", figure(v.rotation)},
+          {"same", v.same()},
+          {"unreadable", v.unreadable.empty() ? Json(nullptr) : Json(v.unreadable)},
+          {"difference_count", v.differenceCount},
+          {"differences", differences}};
+}
+
 }  // namespace
 
 EventFacts catalogueEventFacts(const LogEvent& event) {
@@ -86,7 +98,8 @@ EventFacts catalogueEventFacts(const LogEvent& event) {
 }
 
 std::string renderJson(const BaselineReport& r, const EventDescriber& describe) {
-  Json opaqueRows = Json::array(), windowRows = Json::array(), events = Json::array();
+  Json opaqueRows = Json::array(), windowRows = Json::array(), events = Json::array(), variants = Json::array();
+  for (const VariantCheck& v : r.variants) variants.push_back(variant(v));
   for (const OpaqueCheck& c : r.opaque) opaqueRows.push_back(opaque(c));
   for (const WindowCheck& w : r.windows) windowRows.push_back(window(w));
   for (const LogEvent& e : r.events) {
@@ -119,6 +132,8 @@ std::string renderJson(const BaselineReport& r, const EventDescriber& describe) 
       {"climate_zone", r.climateZone},
       {"climate_table", r.climateTable},
       {"variant", r.variantSuffix},
+      {"variants_same", variantsSame(r)},
+      {"variants", variants},
       {"proposed", areas(r.proposed)},
       {"baseline", areas(r.baseline)},
       {"skylight_row_ratio", figure(r.skylightRowRatio)},

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -116,6 +117,66 @@ AreaSums areaSums(const AreaSummary& summary) {
   sums.roof = summary.roofArea;
   sums.skylight = summary.skylightArea;
   return sums;
+}
+
+// ---- variants ----------------------------------------------------------
+//
+// The variants are written from one adjusted document and differ only in the
+// building's rotation and in the file names; anything else that differs is
+// named.
+
+std::string rotationOf(const VUTData& geometry) {
+  return getAttribute(findChild(geometry.rootElement("vutdata"), "building"), "rotate");
+}
+
+struct VariantComparison {
+  VariantCheck& check;
+
+  void add(std::string figure, std::string first, std::string found) {
+    if (first == found) return;
+    if (check.differences.size() < maxVariantDifferences)
+      check.differences.push_back({std::move(figure), std::move(first), std::move(found)});
+    ++check.differenceCount;
+  }
+  void add(const std::string& figure, double first, double found) {
+    if (first != found) add(figure, fmt::format("{}", first), fmt::format("{}", found));
+  }
+};
+
+void compareVariant(const Model& first, const Model& other, VariantCheck& check) {
+  VariantComparison compare{check};
+  const AreaSummary& a = first.areas;
+  const AreaSummary& b = other.areas;
+  compare.add("wall", a.wallArea, b.wallArea);
+  compare.add("glazing", a.windowArea, b.windowArea);
+  compare.add("roof", a.roofArea, b.roofArea);
+  compare.add("skylights", a.skylightArea, b.skylightArea);
+  for (int s = 0; s < sectorCount; ++s) {
+    compare.add("wall " + compassName(s), a.wallAreaBySector[s], b.wallAreaBySector[s]);
+    compare.add("glazing " + compassName(s), a.windowAreaBySector[s], b.windowAreaBySector[s]);
+  }
+  compare.add("thermal blocks", std::to_string(first.geometries.size()), std::to_string(other.geometries.size()));
+  size_t blocks = std::min(first.geometries.size(), other.geometries.size());
+  for (size_t i = 0; i < blocks; ++i) {
+    const VUTData& g = first.geometries[i];
+    const VUTData& h = other.geometries[i];
+    std::string block = fmt::format("block {} ", i + 1);
+    auto materialPath = [](const Model& m, const VUTData& geometry) {
+      return geometry.materialIndex >= 0 ? m.materialFiles[geometry.materialIndex].path() : std::string();
+    };
+    compare.add(block + "material file", materialPath(first, g), materialPath(other, h));
+    compare.add(block + "building parts", std::to_string(g.classifiedParts.size()),
+                std::to_string(h.classifiedParts.size()));
+    size_t parts = std::min(g.classifiedParts.size(), h.classifiedParts.size());
+    for (size_t j = 0; j < parts; ++j) {
+      const ClassifiedPart& p = g.classifiedParts[j];
+      const ClassifiedPart& q = h.classifiedParts[j];
+      std::string part = block + fmt::format("part {} ", j + 1);
+      compare.add(part + "class", std::to_string(p.ashraeType), std::to_string(q.ashraeType));
+      for (const char* attribute : {"name", "area", "orientation", "tilt", "rotate"})
+        compare.add(part + attribute, getAttribute(p.element, attribute), getAttribute(q.element, attribute));
+    }
+  }
 }
 
 // ---- constructions -----------------------------------------------------
@@ -296,6 +357,10 @@ char requirementLetter(const OpaqueCheck& check) {
   return check.className == className(ashrae::belowGradeWall) ? 'C' : 'U';
 }
 
+bool variantsSame(const BaselineReport& report) {
+  return std::all_of(report.variants.begin(), report.variants.end(), [](const VariantCheck& v) { return v.same(); });
+}
+
 bool sameAtFourDigits(double a, double b) { return fmt::format("{:.4g}", a) == fmt::format("{:.4g}", b); }
 
 std::optional<double> windowWallRatio(const AreaSums& areas, int sector) {
@@ -345,17 +410,36 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
 
   // The baseline is read the same way, with the settings of the run.
   RunState settingsOfRun = std::move(runState());
-  resetRun();
-  std::string baselineZone = variantFileName(job.zonePath, report.variantSuffix);
   // A baseline part that names no construction, or fits no class, is left
   // out of the sums as the run would leave it out; only a file that cannot
   // be read ends the report.
-  readZoneFile(baselineZone);
-  if (std::optional<std::string> file = unreadableFile(true)) {
-    error = *file;
-    return std::nullopt;
+  auto readVariant = [&](const std::string& suffix, std::string& unreadable) -> std::optional<Model> {
+    resetRun();
+    readZoneFile(variantFileName(job.zonePath, suffix));
+    if (std::optional<std::string> file = unreadableFile(true)) {
+      unreadable = *file;
+      return std::nullopt;
+    }
+    return takeModel();
+  };
+  std::string baselineZone = variantFileName(job.zonePath, report.variantSuffix);
+  std::optional<Model> read = readVariant(report.variantSuffix, error);
+  if (!read) return std::nullopt;
+  Model baseline = std::move(*read);
+  report.variants.push_back({report.variantSuffix, baseline.geometries.empty() ? "" : rotationOf(baseline.geometries[0]),
+                             {}, {}, 0});
+  if (job.rotateBuilding) {
+    for (size_t v = 1; v < job.rotatedSuffixes.size(); ++v) {
+      VariantCheck check;
+      check.suffix = job.rotatedSuffixes[v];
+      std::optional<Model> other = readVariant(check.suffix, check.unreadable);
+      if (other) {
+        if (!other->geometries.empty()) check.rotation = rotationOf(other->geometries[0]);
+        compareVariant(baseline, *other, check);
+      }
+      report.variants.push_back(std::move(check));
+    }
   }
-  Model baseline = takeModel();
   runState() = std::move(settingsOfRun);
   if (baseline.geometries.size() != proposed.geometries.size()) {
     error = fmt::format("the baseline zone file {} has {} thermal blocks, the proposed one {}", baselineZone,

@@ -81,11 +81,34 @@ struct WindowCheck {
   bool matches = false;       // the baseline carries the table's U-factor and SHGC
 };
 
+// One figure in which a variant differs from the first variant.
+struct VariantDifference {
+  std::string figure;  // what differs: "glazing south", "part 3 of block 1 area" ...
+  std::string first;   // its value in the first variant
+  std::string found;   // its value in this one
+};
+
+// One written variant compared with the first one: the same blocks, material
+// files, building parts and area sums, turned by its building rotation.
+struct VariantCheck {
+  std::string suffix;
+  std::string rotation;        // the building "rotate" of its first block
+  std::string unreadable;      // why its files could not be read; empty when they could
+  std::vector<VariantDifference> differences;  // the first ones, at most maxVariantDifferences
+  size_t differenceCount = 0;  // all of them
+
+  bool same() const { return unreadable.empty() && differenceCount == 0; }
+};
+
+inline constexpr size_t maxVariantDifferences = 20;
+
 struct BaselineReport {
   std::string jobPath;
   std::string climateZone;
   std::string climateTable;
   std::string variantSuffix;  // the suffix of the baseline variant that was read
+  // Every written variant, the first (read above) included, in suffix order.
+  std::vector<VariantCheck> variants;
   AreaSums proposed;
   AreaSums baseline;
   // Skylight area over roof area (not gross roof): it picks the skylight rows.
@@ -100,7 +123,11 @@ struct BaselineReport {
   std::vector<LogEvent> events;
 };
 
-// Reads the job at jobPath and everything it names, proposed and baseline.
+// Every variant is the same as the first one.
+bool variantsSame(const BaselineReport& report);
+
+// Reads the job at jobPath and everything it names, proposed and baseline,
+// and compares every written variant with the first one.
 // Relative paths, jobPath included, are taken relative to folder, as the run
 // took them relative to its working folder: the process works in folder
 // while it reads. The reading goes through the run state of the internal

@@ -118,6 +118,47 @@ std::string missingFrom(const check::UnresolvedName& n) {
   return n.materialFile.empty() ? std::string("(no material file named)") : n.materialFile;
 }
 
+std::string joined(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const std::string& t : texts) out += (out.empty() ? "" : ", ") + t;
+  return out;
+}
+
+// What the comparison of the written variants found, in one sentence.
+std::string variantVerdict(const BaselineReport& r) {
+  if (r.variants.size() <= 1) return fmt::format("one variant was written ({}).", r.variantSuffix);
+  std::vector<std::string> suffixes, rotations;
+  for (const VariantCheck& v : r.variants) {
+    suffixes.push_back(v.suffix);
+    rotations.push_back(v.rotation.empty() ? "-" : v.rotation);
+  }
+  size_t differing = std::count_if(r.variants.begin(), r.variants.end(), [](const VariantCheck& v) { return !v.same(); });
+  if (differing == 0)
+    return fmt::format("all {} written variants ({}) have the same areas, ratios and constructions; they differ only "
+                       "by the building's rotation ({} degrees).",
+                       r.variants.size(), joined(suffixes), joined(rotations));
+  return fmt::format("{} of {} written variants differ from {} in more than the building's rotation.", differing,
+                     r.variants.size(), r.variants.front().suffix);
+}
+
+// One line per variant that is not the same as the first one, and its figures.
+std::vector<std::string> variantDetails(const BaselineReport& r) {
+  std::vector<std::string> lines;
+  for (const VariantCheck& v : r.variants) {
+    if (!v.unreadable.empty()) {
+      lines.push_back(fmt::format("{}: {}", v.suffix, v.unreadable));
+      continue;
+    }
+    if (v.differenceCount == 0) continue;
+    for (const VariantDifference& d : v.differences)
+      lines.push_back(fmt::format("{}: {} is {}, in {} {}", v.suffix, d.figure, d.found.empty() ? "empty" : d.found,
+                                  r.variants.front().suffix, d.first.empty() ? "empty" : d.first));
+    if (v.differenceCount > v.differences.size())
+      lines.push_back(fmt::format("{}: and {} more", v.suffix, v.differenceCount - v.differences.size()));
+  }
+  return lines;
+}
+
 std::string windowNote(const WindowCheck& w) {
   if (w.matches) return {};
   return w.tableShgc.empty() ? "table U or proposed transmission not kept" : "table U or SHGC not carried";
@@ -218,6 +259,12 @@ mstch::map chart(const std::string& title, const std::vector<Bar>& groups, doubl
                     {"limitLabel", fmt::format("limit {:.0f} %", limit * 100)}};
 }
 
+mstch::array variantDetailsOf(const BaselineReport& r) {
+  mstch::array lines;
+  for (const std::string& line : variantDetails(r)) lines.push_back(mstch::map{{"line", line}});
+  return lines;
+}
+
 mstch::map pageContext(const BaselineReport& r, const EventText& eventText, const Figures& f) {
   std::vector<Bar> sectors;
   mstch::array sectorRows;
@@ -287,6 +334,9 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
       {"climateTable", orDash(r.climateTable)},
       {"variant", r.variantSuffix},
       {"unitsLine", f.unitsLine()},
+      {"variantVerdict", variantVerdict(r)},
+      {"variantsSame", variantsSame(r)},
+      {"variantDetails", variantDetailsOf(r)},
       {"areaUnit", std::string(f.areaUnit())},
       {"thicknessUnit", std::string(f.thicknessUnit())},
       {"uUnit", std::string(f.uUnit())},
@@ -338,7 +388,10 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
   const Figures f{units};
   fmt::print(out, "Baseline report of {} (climate zone {}, {}; baseline variant {})\n", r.jobPath,
              orDash(r.climateZone), orDash(r.climateTable), r.variantSuffix);
-  fmt::print(out, "{}\n\n", f.unitsLine());
+  fmt::print(out, "{}\n", f.unitsLine());
+  fmt::print(out, "Variants: {}\n", variantVerdict(r));
+  for (const std::string& line : variantDetails(r)) fmt::print(out, "  {}\n", line);
+  fmt::print(out, "\n");
 
   std::vector<std::vector<std::string>> areas = {{fmt::format("area in {}", f.areaUnit()), "proposed", "baseline"}};
   areas.push_back({"gross above-grade wall", f.area(r.proposed.grossWall()), f.area(r.baseline.grossWall())});

@@ -68,6 +68,7 @@ TEST(ReportOutputs, ExampleInIpUnits) {
                            "fenestr_metal_curtain       0.30 -> 0.45", "opaque_door_swinging        0.317 -> 0.700"})
     EXPECT_NE(w.out.find(line), std::string::npos) << line << "\n" << w.out;
   EXPECT_NE(page.find("8561 ft²"), std::string::npos);
+  EXPECT_NE(page.find("Variants: all 4 written variants"), std::string::npos);
   EXPECT_EQ(page.find("m²"), std::string::npos);
 }
 
@@ -92,6 +93,11 @@ TEST(ReportOutputs, JsonValidatesAndHoldsThePageFigures) {
   EXPECT_EQ(doc["variant"], "_baseline_000");
   EXPECT_EQ(doc["names"]["checked"], 200);
   EXPECT_EQ(doc["names"]["passed"], true);
+  EXPECT_EQ(doc["variants_same"], true);
+  ASSERT_EQ(doc["variants"].size(), 4u);
+  EXPECT_EQ(doc["variants"][3]["suffix"], "_baseline_270");
+  EXPECT_EQ(doc["variants"][3]["rotation"], 270);
+  EXPECT_EQ(doc["variants"][3]["same"], true);
   EXPECT_EQ(fmt::format("{:.1f}", doc["proposed"]["gross_wall"].get<double>()), "795.3");
   EXPECT_EQ(fmt::format("{:.1f}", doc["baseline"]["glazing"].get<double>()), "318.1");
   EXPECT_EQ(fmt::format("{:.3f}", doc["proposed"]["window_wall_ratio"].get<double>()), "0.430");

@@ -16,6 +16,7 @@ namespace {
 
 using report::BaselineReport;
 using report::OpaqueCheck;
+using report::VariantDifference;
 
 BaselineReport readReport(const TempDir& dir) {
   std::string error;
@@ -377,6 +378,92 @@ TEST(Report, CommandFailsWithTheFileItCannotRead) {
     EXPECT_EQ(report::runReportCommand({c.job, dir.path().string(), "page.html"}, out, err), 1);
     EXPECT_NE(err.str().find(c.named), std::string::npos) << err.str();
     EXPECT_FALSE(fs::exists(dir / "page.html"));
+  }
+}
+
+// Every written variant is read and compared with the first one; a variant
+// file changed after the run is named with the figures that differ.
+TEST(Report, EveryVariantIsCompared) {
+  struct Case {
+    const char* what;
+    std::vector<Edit> runEdits;    // before the run
+    std::vector<Edit> afterEdits;  // to the written files
+    const char* removed;           // a written file removed; empty: none
+    std::vector<std::string> suffixes;
+    std::vector<std::string> rotations;
+    std::string differing;                   // the variant that differs; empty: all the same
+    std::vector<VariantDifference> figures;  // its first differences
+    size_t count;
+    const char* unreadable;                  // what its unreadable text names
+  };
+  const std::vector<std::string> four = {"_baseline_000", "_baseline_090", "_baseline_180", "_baseline_270"};
+  const Case cases[] = {
+      {"the example", {}, {}, "", four, {"0", "90", "180", "270"}, "", {}, 0, ""},
+      {"a building turned by 30 degrees", {{"office_ground.xml", "rotate=\"0\"", "rotate=\"30\""}}, {}, "", four,
+       {"30", "120", "210", "300"}, "", {}, 0, ""},
+      {"not rotated", {{"job.xml", "<rotate_building value=\"true\"/>", "<rotate_building value=\"false\"/>"}}, {}, "",
+       {"_baseline"}, {"0"}, "", {}, 0, ""},
+      {"a window of the upper floor made larger in one variant", {},
+       {{"office_upper_baseline_180.xml", "area=\"80.36715789\"", "area=\"81.36715789\""}}, "", four,
+       {"0", "90", "180", "270"}, "_baseline_180",
+       {{"glazing", "318.1199999842", "319.1199999842"},
+        {"glazing south", "166.8734736752", "167.8734736752"},
+        {"block 2 part 1 area", "80.36715789", "81.36715789"}},
+       3, ""},
+      {"a variant's geometry file gone", {}, {}, "storage_baseline_270.xml", four, {"0", "90", "180", ""},
+       "_baseline_270", {}, 0, "storage_baseline_270.xml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    runExample(dir, c.runEdits);
+    for (const Edit& e : c.afterEdits) {
+      std::string text = readFile(dir / e.file);
+      size_t at = text.find(e.from);
+      ASSERT_NE(at, std::string::npos) << e.from;
+      writeFile(dir / e.file, text.replace(at, e.from.size(), e.to));
+    }
+    if (*c.removed) fs::remove(dir / c.removed);
+    BaselineReport r = readReport(dir);
+    ASSERT_EQ(r.variants.size(), c.suffixes.size());
+    for (size_t i = 0; i < r.variants.size(); ++i) {
+      const report::VariantCheck& v = r.variants[i];
+      SCOPED_TRACE(v.suffix);
+      EXPECT_EQ(v.suffix, c.suffixes[i]);
+      EXPECT_EQ(v.rotation, c.rotations[i]);
+      if (v.suffix != c.differing) {
+        EXPECT_TRUE(v.same());
+        continue;
+      }
+      EXPECT_FALSE(v.same());
+      EXPECT_EQ(v.differenceCount, c.count);
+      ASSERT_EQ(v.differences.size(), c.figures.size());
+      for (size_t d = 0; d < c.figures.size(); ++d) {
+        EXPECT_EQ(v.differences[d].figure, c.figures[d].figure);
+        EXPECT_EQ(v.differences[d].first, c.figures[d].first);
+        EXPECT_EQ(v.differences[d].found, c.figures[d].found);
+      }
+      if (*c.unreadable) {
+        EXPECT_NE(v.unreadable.find(c.unreadable), std::string::npos) << v.unreadable;
+      } else {
+        EXPECT_EQ(v.unreadable, "");
+      }
+    }
+    EXPECT_EQ(report::variantsSame(r), c.differing.empty());
+
+    std::ostringstream out;
+    report::writeTextSummary(out, r, report::plainEventText);
+    std::string text = out.str();
+    if (c.differing.empty() && c.suffixes.size() == 4)
+      EXPECT_NE(text.find("Variants: all 4 written variants (_baseline_000, _baseline_090, _baseline_180, "
+                          "_baseline_270) have the same areas, ratios and constructions; they differ only by the "
+                          "building's rotation"),
+                std::string::npos)
+          << text;
+    if (!c.differing.empty()) {
+      EXPECT_NE(text.find("Variants: 1 of 4 written variants differ from _baseline_000"), std::string::npos) << text;
+      EXPECT_NE(text.find("  " + c.differing + ": "), std::string::npos) << text;
+    }
   }
 }
 
