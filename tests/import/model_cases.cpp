@@ -223,6 +223,9 @@ TEST_P(ImportedModel, ImportRunReportAndAreasFromThePolygons) {
   EXPECT_NEAR(report->baseline.grossRoof(), report->proposed.grossRoof(), tolerance);
   EXPECT_LE(report->baseline.glazing, 0.4 * report->baseline.grossWall() + tolerance);
   EXPECT_LE(report->baseline.skylight, 0.05 * report->baseline.grossRoof() + tolerance);
+  // Every part and border name of the written baseline resolves too.
+  EXPECT_TRUE(report->names.passed());
+  EXPECT_GT(report->names.namesChecked, 0u);
   for (const report::OpaqueCheck& c : report->opaque) EXPECT_TRUE(c.matches) << c.name;
   for (const report::WindowCheck& c : report->windows) EXPECT_TRUE(c.matches) << c.name;
 }
@@ -308,8 +311,17 @@ TEST(ImportUnconditioned, SemiheatedBlocksOfTheUnconditionedSpaces) {
     semiheatedBorder |= b.blockA == "Unconditioned_semiheated" || b.blockB == "Unconditioned_semiheated";
   EXPECT_TRUE(semiheatedBorder);
   expectNamesResolve(options.outputFolder);
-  test::ScopedCwd cwd(options.outputFolder);
-  EXPECT_EQ(QORBB_run(kJobFile), QORBB_OK);
+  {
+    test::ScopedCwd cwd(options.outputFolder);
+    ASSERT_EQ(QORBB_run(kJobFile), QORBB_OK);
+  }
+  std::string error;
+  auto report = report::readBaselineReport(options.outputFolder, kJobFile, error);
+  ASSERT_TRUE(report.has_value()) << error;
+  EXPECT_TRUE(report->names.passed());
+  bool semiheatedRoof = false;
+  for (const report::OpaqueCheck& c : report->opaque) semiheatedRoof |= c.name == "roofs_ins_above_deck_sh";
+  EXPECT_TRUE(semiheatedRoof);
 }
 
 TEST(ImportCommandLine, ThreeCommands) {
