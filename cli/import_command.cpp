@@ -72,7 +72,9 @@ void addImportCommand(CLI::App& app, Dispatch& dispatch) {
   CLI::App* sub = app.add_subcommand(
       "import",
       "Turn a gbXML building into a qorbb model in DIR: job.xml, settings.xml, zones.xml, one "
-      "geometry file per thermal block and materials.xml; then run it with qorbb run -C DIR job.xml.");
+      "geometry file per thermal block and materials.xml; then run it with qorbb run -C DIR job.xml. "
+      "Exit status 1 when the building cannot be imported, 65 when the file is not gbXML; nothing is "
+      "written then.");
   sub->add_option("gbxml-file", o->input, "The gbXML file")->required()->type_name("FILE");
   sub->add_option("-o,--output", o->output, "Folder to write the model into (created when missing)")
       ->required()
@@ -84,7 +86,7 @@ void addImportCommand(CLI::App& app, Dispatch& dispatch) {
   sub->add_option("--unconditioned", o->unconditioned,
                   "Unconditioned spaces as conditioned (default) or as semiheated blocks")
       ->check(CLI::IsMember({"as-conditioned", "semiheated"}))
-      ->type_name("as-conditioned|semiheated");
+      ->type_name("MODE");
   sub->add_flag("--no-rotate", o->noRotate, "Write a job without the four rotated variants");
   sub->add_option("--settings", o->settings,
                   "Settings file to copy (default: the bundled ASHRAE 90.1-2007 tables)")

@@ -193,9 +193,14 @@ ImportResult importGbxml(const ImportOptions& options) {
 }
 
 std::string summaryText(const ImportOptions& options, const ImportedModel& model) {
-  std::string out = fmt::format("imported {} into {}: {} spaces, {} thermal blocks, {} borders\n",
-                                options.input.string(), options.outputFolder.string(), model.summary.spaces,
-                                model.blocks.size(), model.borders.size());
+  auto count = [](std::size_t n, const char* one, const char* many) {
+    return fmt::format("{} {}", n, n == 1 ? one : many);
+  };
+  std::string out = fmt::format("imported {} into {}: {}, {}, {}\n", options.input.string(),
+                                options.outputFolder.string(),
+                                count(static_cast<std::size_t>(model.summary.spaces), "space", "spaces"),
+                                count(model.blocks.size(), "thermal block", "thermal blocks"),
+                                count(model.borders.size(), "border", "borders"));
   std::string parts;
   int total = 0;
   for (const auto& [kind, count] : model.summary.partsByKind) {

@@ -334,7 +334,7 @@ TEST(ImportCommandLine, ThreeCommands) {
   const std::string gbxml = test::fixturePath("gbxml/seb.xml").string();
   ASSERT_EQ(qorbbCli("import " + gbxml + " -o " + model + " --climate-zone zone4", out), 0) << test::readFile(out);
   std::string summary = test::readFile(out);
-  EXPECT_NE(summary.find("5 spaces, 2 thermal blocks, 1 borders"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("5 spaces, 2 thermal blocks, 1 border"), std::string::npos) << summary;
   EXPECT_NE(summary.find("8 windows"), std::string::npos) << summary;
   EXPECT_NE(summary.find("skipped: 7 Shade surfaces"), std::string::npos) << summary;
   EXPECT_NE(test::readFile(dir / "house" / kJobFile).find("<climatezone value=\"zone4\"/>"), std::string::npos);
