@@ -74,4 +74,12 @@ cp -r "$source/examples/office" "$work/office-cli"
 "$prefix/bin/qorbb" run -C "$work/office-cli" job.xml >"$work/out.txt" || fail "installed qorbb run: $(cat "$work/out.txt")"
 grep -q "^job.xml: done (result 0)" "$work/out.txt" || fail "installed qorbb printed: $(cat "$work/out.txt")"
 check_example "$work/office-cli"
-echo "installed package: find_package, pkg-config and the qorbb command all ran the example"
+
+# The installed command imports a gbXML building with the settings installed
+# beside it, and the imported model runs.
+"$prefix/bin/qorbb" import "$source/tests/fixtures/gbxml/seb.xml" -o "$work/seb" --climate-zone zone4 \
+  >"$work/out.txt" 2>&1 || fail "installed qorbb import: $(cat "$work/out.txt")"
+cmp -s "$work/seb/settings.xml" "$prefix/share/qorbb/settings-90.1-2007-si.xml" \
+  || fail "the import did not copy the installed settings"
+"$prefix/bin/qorbb" run -C "$work/seb" job.xml >"$work/out.txt" || fail "imported model run: $(cat "$work/out.txt")"
+echo "installed package: find_package, pkg-config and the qorbb command all ran the example; qorbb imported gbXML"
