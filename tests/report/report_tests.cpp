@@ -361,19 +361,39 @@ TEST(Report, CommandFailsWithTheFileItCannotRead) {
     const char* what;
     bool run;
     const char* job;
-    const char* named;
+    std::vector<Edit> edits;  // made before the run, or instead of it
+    const char* removed;      // a file removed after the run; empty for none
+    std::string named;
   };
   const Case cases[] = {
-      {"no such job", true, "absent.xml", "job file"},
-      {"the baseline was not written", false, "job.xml", "zones_baseline_000.xml"},
+      {"no such job", true, "absent.xml", {}, "", "cannot read the job file absent.xml"},
+      {"the baseline was not written", false, "job.xml", {}, "",
+       "cannot read the baseline zone file zones_baseline_000.xml; run the job first (qorbb run)"},
+      {"a baseline geometry file is gone", true, "job.xml", {}, "storage_baseline_000.xml",
+       "cannot read the baseline geometry file storage_baseline_000.xml; run the job first (qorbb run)"},
+      {"a proposed material file is gone", false, "job.xml",
+       {{"storage.xml", "parts=\"materials_storage.xml\"", "parts=\"absent_materials.xml\""}}, "",
+       "cannot read the material file absent_materials.xml"},
+      // The readers are the run's: what fails the run's reading fails the report.
+      {"a proposed part names no construction", false, "job.xml",
+       {{"storage.xml", "name=\"rooflight_sloped\"", "name=\"rooflight_gone\""}}, "",
+       "the proposed model cannot be read: error 1065: building part \"rooflight_gone\" of geometry "
+       "storage.xml names no construction of its material file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    if (c.run)
-      runExample(dir);
-    else
+    if (c.run) {
+      runExample(dir, c.edits);
+    } else {
       copyFolder(examplePath("office"), dir.path());
+      for (const Edit& e : c.edits) {
+        std::string text = readFile(dir / e.file);
+        ASSERT_NE(text.find(e.from), std::string::npos) << e.from;
+        writeFile(dir / e.file, text.replace(text.find(e.from), e.from.size(), e.to));
+      }
+    }
+    if (*c.removed) fs::remove(dir / c.removed);
     std::ostringstream out, err;
     EXPECT_EQ(report::runReportCommand({c.job, dir.path().string(), "page.html"}, out, err), 1);
     EXPECT_NE(err.str().find(c.named), std::string::npos) << err.str();
