@@ -1,6 +1,8 @@
 // Averaging the result files of the rotated variants: the k-th record of
 // the first file gets the mean of the k-th records of all files.
 #include <map>
+#include <string>
+#include <vector>
 
 #include "run/events.h"
 #include "run/output_guard.h"
@@ -9,41 +11,30 @@
 #include "xml/number.h"
 
 namespace qorbb {
-
-const std::vector<std::string> excludedAttributeNames = {"period", "month", "day", "hour"};
-
 namespace {
 
-bool isRecordElement(xmlNodePtr node) {
-  if (!node->name) return false;
-  std::string_view name(reinterpret_cast<const char*>(node->name));
-  return name == "values" || name == "gained" || name == "emitted" || name == "key_values";
+// Time-step attributes of result records, copied and never averaged.
+const std::vector<std::string> excludedAttributeNames = {"period", "month", "day", "hour"};
+
+bool isRecordElement(Element element) {
+  return elementNameIs(element, "values") || elementNameIs(element, "gained") || elementNameIs(element, "emitted") ||
+         elementNameIs(element, "key_values");
 }
 
-// One step in document order: into the children, else on to the next
-// sibling, else up to the nearest ancestor that has one.
-xmlNodePtr nextInDocumentOrder(xmlNodePtr node) {
-  if (node->children && node->type != XML_ENTITY_REF_NODE) return node->children;
-  while (node) {
-    if (node->next) return node->next;
-    node = node->parent;
-    if (node && node->type == XML_DOCUMENT_NODE) return nullptr;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
+// Walks every cursor on to its next record element in document order; true
+// when every file has one.
 bool advanceCursors(std::vector<Element>& cursors) {
   for (Element& cursor : cursors) {
     if (!cursor) return false;
     do {
-      cursor = nextInDocumentOrder(cursor);
+      cursor = nextElementInDocumentOrder(cursor);
       if (!cursor) return false;
     } while (!isRecordElement(cursor));
   }
   return true;
 }
+
+}  // namespace
 
 bool averageResults() {
   const RunState& state = runState();

@@ -3,9 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
-
-#include "xml/document.h"
 
 namespace qorbb {
 
@@ -18,12 +15,5 @@ bool writeBaselineModel();
 bool runSimulationCore();
 // Averaging: the rotated variants' result files into one.
 bool averageResults();
-
-// Time-step attributes of result records, copied and never averaged.
-extern const std::vector<std::string> excludedAttributeNames;
-
-// Walks every cursor on to its next record element in document order; true
-// when every file has one.
-bool advanceCursors(std::vector<Element>& cursors);
 
 }  // namespace qorbb

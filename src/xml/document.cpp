@@ -1,9 +1,8 @@
 #include "xml/document.h"
 
+#include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
-
-#include <libxml/entities.h>
 
 #include <cstring>
 #include <new>
@@ -11,6 +10,7 @@
 #include "run/events.h"
 #include "run/replacement_file.h"
 #include "xml/library_scope.h"
+#include "xml/libxml.h"
 #include "xml/number.h"
 
 namespace qorbb {
@@ -26,7 +26,7 @@ bool isElementNamed(xmlNodePtr node, std::string_view name) {
 
 // The attribute node of that name without a namespace lookup, as xmlHasProp
 // finds it among the element's own attributes.
-xmlAttrPtr findAttribute(Element element, std::string_view name) {
+xmlAttrPtr findAttribute(xmlNodePtr element, std::string_view name) {
   for (xmlAttrPtr attr = element->properties; attr; attr = attr->next) {
     if (nameOf(attr->name) == name) return attr;
   }
@@ -198,6 +198,8 @@ XmlString::~XmlString() {
 
 std::string_view XmlString::view() const noexcept { return nameOf(text_); }
 
+void CXmlDoc::TreeDeleter::operator()(_xmlDoc* doc) const noexcept { xmlFreeDoc(doc); }
+
 CXmlDoc::Cell::~Cell() {
   if (doc) xmlFreeDoc(doc);
 }
@@ -225,22 +227,39 @@ void CXmlDoc::release() {
 // written file is indented the same whatever the layout of the file read.
 int parseOptions() { return XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS; }
 
-void CXmlDoc::load(const std::string& filePath) {
-  if (!cell_) cell_ = std::make_shared<Cell>();
-  xmlDocPtr doc = xmlReadFile(filePath.c_str(), nullptr, parseOptions());
+namespace {
+
+// A tree as parsed, its entity references expanded; none when the parse
+// failed or the references go beyond what a file may hold.
+CXmlDoc::Tree expanded(xmlDocPtr parsed) {
+  CXmlDoc::Tree doc(parsed);
   // Without a document type declaration a file can hold no entity reference.
-  if (doc && (doc->intSubset || doc->extSubset) && !EntityInliner(doc).run()) {
-    xmlFreeDoc(doc);
-    doc = nullptr;
-  }
-  adopt(doc, doc ? filePath : std::string());
+  if (doc && (doc->intSubset || doc->extSubset) && !EntityInliner(doc.get()).run()) doc.reset();
+  return doc;
 }
 
-void CXmlDoc::adopt(xmlDocPtr doc, std::string filePath) {
+}  // namespace
+
+void CXmlDoc::load(const std::string& filePath) {
+  Tree doc = expanded(xmlReadFile(filePath.c_str(), nullptr, parseOptions()));
+  std::string path = doc ? filePath : std::string();
+  adopt(std::move(doc), std::move(path));
+}
+
+void CXmlDoc::parse(std::string_view text, const std::string& fileName) {
+  Tree doc;
+  if (text.size() <= static_cast<std::size_t>(INT32_MAX)) {
+    doc = expanded(xmlReadMemory(text.data(), static_cast<int>(text.size()), fileName.c_str(), nullptr, parseOptions()));
+  }
+  std::string path = doc ? fileName : std::string();
+  adopt(std::move(doc), std::move(path));
+}
+
+void CXmlDoc::adopt(Tree doc, std::string filePath) {
   if (!cell_) cell_ = std::make_shared<Cell>();
-  if (cell_->doc && cell_->doc != doc) xmlFreeDoc(cell_->doc);
-  cell_->doc = doc;
-  path_ = doc ? std::move(filePath) : std::string();
+  if (cell_->doc) xmlFreeDoc(cell_->doc);
+  cell_->doc = doc.release();
+  path_ = cell_->doc ? std::move(filePath) : std::string();
 }
 
 namespace {
@@ -279,9 +298,9 @@ bool CXmlDoc::save(const std::string& filePath) const {
 CXmlDoc CXmlDoc::deepCopy() const {
   CXmlDoc copy;
   if (xmlDocPtr doc = document()) {
-    xmlDocPtr tree = xmlCopyDoc(doc, 1);
+    Tree tree(xmlCopyDoc(doc, 1));
     if (!tree) throw std::bad_alloc();
-    copy.adopt(tree, path_);
+    copy.adopt(std::move(tree), path_);
   }
   return copy;
 }
@@ -289,43 +308,44 @@ CXmlDoc CXmlDoc::deepCopy() const {
 Element CXmlDoc::rootElement(std::string_view rootName) const {
   xmlDocPtr doc = document();
   if (!doc) return nullptr;
-  Element root = xmlDocGetRootElement(doc);
-  return root && nameOf(root->name) == rootName ? root : nullptr;
+  xmlNodePtr root = xmlDocGetRootElement(doc);
+  return root && nameOf(root->name) == rootName ? Element::of(root) : nullptr;
 }
 
 Element findChild(Element parent, std::string_view name) {
   if (!parent) return nullptr;
-  for (xmlNodePtr node = parent->children; node; node = node->next) {
-    if (isElementNamed(node, name)) return node;
+  for (xmlNodePtr node = nodeOf(parent)->children; node; node = node->next) {
+    if (isElementNamed(node, name)) return Element::of(node);
   }
   return nullptr;
 }
 
 Element findNextSibling(Element element, std::string_view name) {
   if (!element) return nullptr;
-  for (xmlNodePtr node = element->next; node; node = node->next) {
-    if (isElementNamed(node, name)) return node;
+  for (xmlNodePtr node = nodeOf(element)->next; node; node = node->next) {
+    if (isElementNamed(node, name)) return Element::of(node);
   }
   return nullptr;
 }
 
 Element firstChildElement(Element parent) {
   if (!parent) return nullptr;
-  for (xmlNodePtr node = parent->children; node; node = node->next) {
-    if (node->type == XML_ELEMENT_NODE) return node;
+  for (xmlNodePtr node = nodeOf(parent)->children; node; node = node->next) {
+    if (node->type == XML_ELEMENT_NODE) return Element::of(node);
   }
   return nullptr;
 }
 
 Element nextSiblingElement(Element element) {
   if (!element) return nullptr;
-  for (xmlNodePtr node = element->next; node; node = node->next) {
-    if (node->type == XML_ELEMENT_NODE) return node;
+  for (xmlNodePtr node = nodeOf(element)->next; node; node = node->next) {
+    if (node->type == XML_ELEMENT_NODE) return Element::of(node);
   }
   return nullptr;
 }
 
-std::string getAttribute(Element element, std::string_view name) {
+std::string getAttribute(Element handle, std::string_view name) {
+  xmlNodePtr element = nodeOf(handle);
   if (!element || element->type != XML_ELEMENT_NODE) return {};
   if (xmlAttrPtr attr = findAttribute(element, name)) {
     xmlNodePtr value = attr->children;
@@ -351,11 +371,13 @@ std::string getAttribute(Element element, std::string_view name) {
 
 bool hasAttributeText(Element element, std::string_view name) { return !getAttribute(element, name).empty(); }
 
-bool hasAttribute(Element element, std::string_view name) {
+bool hasAttribute(Element handle, std::string_view name) {
+  xmlNodePtr element = nodeOf(handle);
   return element && element->type == XML_ELEMENT_NODE && findAttribute(element, name) != nullptr;
 }
 
-bool setAttribute(Element element, std::string_view name, std::string_view value) {
+bool setAttribute(Element handle, std::string_view name, std::string_view value) {
+  xmlNodePtr element = nodeOf(handle);
   if (!element || element->type != XML_ELEMENT_NODE) return false;
   std::string v(value);
   // Replacing the value of a plain attribute rewrites its one text node in
@@ -381,19 +403,22 @@ bool setAttribute(Element element, std::string_view name, std::string_view value
                     reinterpret_cast<const xmlChar*>(v.c_str())) != nullptr;
 }
 
-void removeAttribute(Element element, std::string_view name) {
+void removeAttribute(Element handle, std::string_view name) {
+  xmlNodePtr element = nodeOf(handle);
   if (!element || element->type != XML_ELEMENT_NODE) return;
   std::string n(name);
   xmlUnsetProp(element, reinterpret_cast<const xmlChar*>(n.c_str()));
 }
 
-std::string elementName(Element element) { return element ? std::string(nameOf(element->name)) : std::string(); }
+std::string elementName(Element element) {
+  return element ? std::string(nameOf(nodeOf(element)->name)) : std::string();
+}
 
-bool elementNameIs(Element element, std::string_view name) { return element && nameOf(element->name) == name; }
+bool elementNameIs(Element element, std::string_view name) { return element && nameOf(nodeOf(element)->name) == name; }
 
 std::string documentName(Element element) {
-  if (!element || !element->doc) return {};
-  xmlDocPtr doc = element->doc;
+  if (!element || !nodeOf(element)->doc) return {};
+  xmlDocPtr doc = nodeOf(element)->doc;
   // Parsed documents leave "name" unset and keep their file in URL.
   if (doc->name) return std::string(doc->name);
   if (doc->URL) return std::string(nameOf(doc->URL));
@@ -403,31 +428,53 @@ std::string documentName(Element element) {
 Element appendNewChild(Element parent, std::string_view name) {
   if (!parent) return nullptr;
   std::string n(name);
-  Element child = xmlNewChild(parent, nullptr, reinterpret_cast<const xmlChar*>(n.c_str()), nullptr);
+  xmlNodePtr child = xmlNewChild(nodeOf(parent), nullptr, reinterpret_cast<const xmlChar*>(n.c_str()), nullptr);
   if (!child) throw std::bad_alloc();
-  return child;
+  return Element::of(child);
 }
 
-Element appendCopy(Element source, Element target) {
+Element appendCopy(Element sourceHandle, Element targetHandle) {
+  xmlNodePtr source = nodeOf(sourceHandle), target = nodeOf(targetHandle);
   if (!source || !target) return nullptr;
-  Element copy = source->doc == target->doc ? xmlCopyNode(source, 1) : xmlDocCopyNode(source, target->doc, 1);
+  xmlNodePtr copy = source->doc == target->doc ? xmlCopyNode(source, 1) : xmlDocCopyNode(source, target->doc, 1);
   if (!copy) throw std::bad_alloc();
-  return xmlAddChild(target, copy);
+  return Element::of(xmlAddChild(target, copy));
 }
 
 void removeElement(Element element) {
   if (!element) return;
-  xmlUnlinkNode(element);
-  xmlFreeNode(element);
+  xmlUnlinkNode(nodeOf(element));
+  xmlFreeNode(nodeOf(element));
 }
 
-bool collectAttributes(Element element, std::map<std::string, std::string>& attributes) {
+Element nextElementInDocumentOrder(Element element) {
+  xmlNodePtr node = nodeOf(element);
+  while (node) {
+    // One step in document order: into the children, else on to the next
+    // sibling, else up to the nearest ancestor that has one.
+    if (node->children && node->type != XML_ENTITY_REF_NODE) {
+      node = node->children;
+    } else {
+      while (node && !node->next) {
+        node = node->parent;
+        if (node && node->type == XML_DOCUMENT_NODE) return nullptr;
+      }
+      if (!node) return nullptr;
+      node = node->next;
+    }
+    if (node->type == XML_ELEMENT_NODE) return Element::of(node);
+  }
+  return nullptr;
+}
+
+bool collectAttributes(Element handle, std::map<std::string, std::string>& attributes) {
+  xmlNodePtr element = nodeOf(handle);
   if (!element) return false;
   attributes.clear();
   if (element->type != XML_ELEMENT_NODE) return true;
   for (xmlAttrPtr attr = element->properties; attr; attr = attr->next) {
     std::string name(nameOf(attr->name));
-    attributes[name] = getAttribute(element, name);
+    attributes[name] = getAttribute(handle, name);
   }
   return true;
 }

@@ -6,33 +6,37 @@
 // a level simply ends in empty values and the caller decides what is missing.
 #pragma once
 
-#include <libxml/tree.h>
-
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
+// The tree types of libxml2, known to this header by name only.
+struct _xmlNode;
+struct _xmlDoc;
+
 namespace qorbb {
 
-using Element = xmlNodePtr;
-
-// Owns a string that libxml2 allocated (xmlGetProp, xmlNodeListGetString).
-class XmlString {
+// A non-owning handle on a node of a parsed document, or no node (null).
+// It stays valid while a CXmlDoc holds the document and the node has not
+// been removed. Only the code of src/xml looks inside.
+class Element {
  public:
-  XmlString() noexcept = default;
-  explicit XmlString(xmlChar* text) noexcept : text_(text) {}
-  XmlString(const XmlString&) = delete;
-  XmlString& operator=(const XmlString&) = delete;
-  XmlString(XmlString&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
-  XmlString& operator=(XmlString&& other) noexcept;
-  ~XmlString();
+  constexpr Element() noexcept = default;
+  constexpr Element(std::nullptr_t) noexcept {}
+  explicit constexpr operator bool() const noexcept { return node_ != nullptr; }
+  friend constexpr bool operator==(const Element&, const Element&) noexcept = default;
 
-  const xmlChar* get() const noexcept { return text_; }
-  std::string_view view() const noexcept;
+  static constexpr Element of(_xmlNode* node) noexcept {
+    Element element;
+    element.node_ = node;
+    return element;
+  }
+  constexpr _xmlNode* node() const noexcept { return node_; }
 
  private:
-  xmlChar* text_ = nullptr;
+  _xmlNode* node_ = nullptr;
 };
 
 // Handle on one parsed document. Copies share the tree; the last handle that
@@ -51,6 +55,9 @@ class CXmlDoc {
   // On failure the cell holds no document and the path is empty; the caller
   // reports its own event.
   void load(const std::string& filePath);
+  // The same with the text of a file, given the file name the document
+  // carries (its documentName).
+  void parse(std::string_view text, const std::string& fileName);
 
   // Writes the document as indented UTF-8, in place of the file at filePath
   // only once it is complete. False when there is no document or any write
@@ -66,18 +73,25 @@ class CXmlDoc {
   // The root element when its name is exactly rootName, else null.
   Element rootElement(std::string_view rootName) const;
 
-  xmlDocPtr document() const noexcept { return cell_ ? cell_->doc : nullptr; }
+  // The tree, or null; for telling shared trees apart.
+  _xmlDoc* document() const noexcept { return cell_ ? cell_->doc : nullptr; }
   bool hasDocument() const noexcept { return document() != nullptr; }
   long useCount() const noexcept { return cell_.use_count(); }
   const std::string& path() const noexcept { return path_; }
 
-  // Stores a document into the shared cell (taking ownership), freeing the
-  // one held before; every handle sharing the cell sees it.
-  void adopt(xmlDocPtr doc, std::string filePath);
+  // Owns a tree of libxml2 from its parse or copy on.
+  struct TreeDeleter {
+    void operator()(_xmlDoc* doc) const noexcept;
+  };
+  using Tree = std::unique_ptr<_xmlDoc, TreeDeleter>;
 
  private:
+  // Stores a document into the shared cell, freeing the one held before;
+  // every handle sharing the cell sees it.
+  void adopt(Tree doc, std::string filePath);
+
   struct Cell {
-    xmlDocPtr doc = nullptr;
+    _xmlDoc* doc = nullptr;
     Cell() = default;
     Cell(const Cell&) = delete;
     Cell& operator=(const Cell&) = delete;
@@ -86,15 +100,6 @@ class CXmlDoc {
   std::shared_ptr<Cell> cell_;
   std::string path_;
 };
-
-// Parser options of every read: no network access, no messages, blank text
-// between elements dropped.
-int parseOptions();
-
-class ReplacementFile;
-// An output buffer of libxml2 that writes into the file (closing the buffer
-// leaves the file open and uncommitted).
-xmlOutputBufferPtr replacementOutput(ReplacementFile& file, xmlCharEncodingHandlerPtr encoder);
 
 Element findChild(Element parent, std::string_view name);
 Element findNextSibling(Element element, std::string_view name);
@@ -119,6 +124,11 @@ Element appendNewChild(Element parent, std::string_view name);
 // Appends a deep copy of source as the last child of target; the copy.
 Element appendCopy(Element source, Element target);
 void removeElement(Element element);
+
+// The next element after element in document order: its first child
+// element, else the next element after it among its following siblings, else
+// after its nearest ancestor that has one; null at the end of the document.
+Element nextElementInDocumentOrder(Element element);
 
 // Fills the map with the element's attributes (emptied first). False, and
 // the map untouched, for a null element.

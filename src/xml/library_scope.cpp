@@ -2,6 +2,9 @@
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+#include <new>
 
 namespace qorbb {
 namespace {
@@ -11,15 +14,26 @@ void ignoreError(void*, xmlErrorPtr) {}
 
 }  // namespace
 
-XmlLibraryScope::XmlLibraryScope() noexcept
-    : genericHandler_(xmlGenericError),
-      genericContext_(xmlGenericErrorContext),
-      structuredHandler_(xmlStructuredError),
-      structuredContext_(xmlStructuredErrorContext),
-      indentTreeOutput_(xmlIndentTreeOutput),
-      treeIndentString_(xmlTreeIndentString),
-      saveNoEmptyTags_(xmlSaveNoEmptyTags) {
-  if (xmlErrorPtr last = xmlGetLastError()) hadLastError_ = xmlCopyError(last, &lastError_) == 0;
+struct XmlLibraryScope::Saved {
+  xmlGenericErrorFunc genericHandler = xmlGenericError;
+  void* genericContext = xmlGenericErrorContext;
+  xmlStructuredErrorFunc structuredHandler = xmlStructuredError;
+  void* structuredContext = xmlStructuredErrorContext;
+  int indentTreeOutput = xmlIndentTreeOutput;
+  const char* treeIndentString = xmlTreeIndentString;
+  int saveNoEmptyTags = xmlSaveNoEmptyTags;
+  xmlError lastError{};
+  bool hadLastError = false;
+};
+
+XmlLibraryScope::Saved& XmlLibraryScope::saved() noexcept {
+  return *std::launder(reinterpret_cast<Saved*>(storage_));
+}
+
+XmlLibraryScope::XmlLibraryScope() noexcept {
+  static_assert(sizeof(Saved) <= sizeof storage_ && alignof(Saved) <= alignof(std::max_align_t));
+  Saved& s = *new (storage_) Saved;
+  if (xmlErrorPtr last = xmlGetLastError()) s.hadLastError = xmlCopyError(last, &s.lastError) == 0;
   xmlGenericError = ignoreMessage;
   xmlGenericErrorContext = nullptr;
   xmlStructuredError = ignoreError;
@@ -30,19 +44,21 @@ XmlLibraryScope::XmlLibraryScope() noexcept
 }
 
 XmlLibraryScope::~XmlLibraryScope() {
-  xmlGenericError = genericHandler_;
-  xmlGenericErrorContext = genericContext_;
-  xmlStructuredError = structuredHandler_;
-  xmlStructuredErrorContext = structuredContext_;
-  xmlIndentTreeOutput = indentTreeOutput_;
-  xmlTreeIndentString = treeIndentString_;
-  xmlSaveNoEmptyTags = saveNoEmptyTags_;
+  Saved& s = saved();
+  xmlGenericError = s.genericHandler;
+  xmlGenericErrorContext = s.genericContext;
+  xmlStructuredError = s.structuredHandler;
+  xmlStructuredErrorContext = s.structuredContext;
+  xmlIndentTreeOutput = s.indentTreeOutput;
+  xmlTreeIndentString = s.treeIndentString;
+  xmlSaveNoEmptyTags = s.saveNoEmptyTags;
   // The thread's last error is the host's again, or none.
   xmlResetLastError();
-  if (hadLastError_) {
-    xmlCopyError(&lastError_, &xmlLastError);
-    xmlResetError(&lastError_);
+  if (s.hadLastError) {
+    xmlCopyError(&s.lastError, &xmlLastError);
+    xmlResetError(&s.lastError);
   }
+  s.~Saved();
 }
 
 }  // namespace qorbb

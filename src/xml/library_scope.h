@@ -3,7 +3,7 @@
 // message of ours on its standard error or a setting of ours in its trees.
 #pragma once
 
-#include <libxml/xmlerror.h>
+#include <cstddef>
 
 namespace qorbb {
 
@@ -19,15 +19,10 @@ class XmlLibraryScope {
   ~XmlLibraryScope();
 
  private:
-  xmlGenericErrorFunc genericHandler_;
-  void* genericContext_;
-  xmlStructuredErrorFunc structuredHandler_;
-  void* structuredContext_;
-  int indentTreeOutput_;
-  const char* treeIndentString_;
-  int saveNoEmptyTags_;
-  xmlError lastError_{};
-  bool hadLastError_ = false;
+  // What the scope puts back, kept in place: a scope never allocates.
+  struct Saved;
+  Saved& saved() noexcept;
+  alignas(std::max_align_t) unsigned char storage_[256];
 };
 
 }  // namespace qorbb

@@ -6,8 +6,8 @@
 #include <new>
 
 #include "run/replacement_file.h"
-#include "xml/document.h"
 #include "xml/library_scope.h"
+#include "xml/libxml.h"
 #include "xml/number.h"
 
 namespace qorbb {

@@ -1,7 +1,6 @@
 // The baseline class of a building part, the split of its direction over
 // the compass sectors, and the building's area sums.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
 
 #include <cmath>
 #include <optional>
@@ -18,7 +17,7 @@ std::vector<LogEvent> events() { return eventLog().events; }
 // A document parsed from text, named like a geometry file read from disk.
 CXmlDoc parse(const std::string& text, const char* url = "geo.xml") {
   CXmlDoc doc;
-  doc.adopt(xmlReadMemory(text.data(), static_cast<int>(text.size()), url, nullptr, 0), url);
+  doc.parse(text, url);
   return doc;
 }
 

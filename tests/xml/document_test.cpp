@@ -202,7 +202,7 @@ TEST(Document, AppendAndRemoveElementsAcrossDocuments) {
   Element parts = findChild(target.rootElement("mutdata"), "building_parts");
   Element copy = appendCopy(findChild(source.rootElement("s"), "wall"), parts);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->doc, target.document());
+  EXPECT_EQ(documentName(copy), documentName(parts));
   EXPECT_EQ(getAttribute(findChild(findChild(copy, "layers"), "layer"), "material"), "m");
 
   Element same = appendCopy(copy, parts);  // within one document
