@@ -13,15 +13,31 @@ using RunFn = int (*)(void*, const char*);
 using DestroyFn = void (*)(void*);
 
 template <class Fn>
-Fn symbol(platform::Library library, const char* name) {
-  return reinterpret_cast<Fn>(platform::findSymbol(library, name));
+Fn symbol(const platform::Library& library, const char* name) {
+  return reinterpret_cast<Fn>(library.symbol(name));
 }
+
+// One instance of the core, destroyed by its owner before the library is
+// unloaded.
+class CoreInstance {
+ public:
+  CoreInstance(void* handle, DestroyFn destroy) noexcept : handle_(handle), destroy_(destroy) {}
+  CoreInstance(const CoreInstance&) = delete;
+  CoreInstance& operator=(const CoreInstance&) = delete;
+  ~CoreInstance() { destroy_(handle_); }
+
+  void* handle() const noexcept { return handle_; }
+
+ private:
+  void* handle_;
+  DestroyFn destroy_;
+};
 
 }  // namespace
 
 bool runSimulationCore() {
   const RunState& state = runState();
-  platform::Library library = platform::loadLibrary(state.corePath);
+  platform::Library library(state.corePath);
   if (!library) {
     reportEvent(Event::coreNotLoaded, {state.corePath});
     return true;
@@ -30,35 +46,32 @@ bool runSimulationCore() {
   auto destroy = symbol<DestroyFn>(library, "QOR_destroy");
   if (!create || !destroy) {
     // Without its two lifecycle entry points the library is no core.
-    platform::unloadLibrary(library);
     reportEvent(Event::coreNotLoaded, {state.corePath});
     return true;
   }
 
-  bool failed = false;
   void* handle = nullptr;
   if (create(&handle) != 0) {
     reportEvent(Event::coreInstanceFailed, {state.corePath});
-    failed = true;
-  } else {
-    if (auto run = symbol<RunFn>(library, "QOR_run"); !run) {
-      reportEvent(Event::coreRunFailed, {state.corePath});
-      failed = true;
-    } else {
-      for (const std::string& dataFile : state.dataFiles) {
-        int result = run(handle, dataFile.c_str());
-        if (result == 1) {
-          reportEvent(Event::coreRunFailed, {dataFile});
-          failed = true;
-        } else if (result != 0) {
-          reportEvent(Event::coreUnexpectedResult, {dataFile});
-          failed = true;
-        }
-      }
-    }
-    destroy(handle);
+    return true;
   }
-  platform::unloadLibrary(library);
+  const CoreInstance instance(handle, destroy);
+  auto run = symbol<RunFn>(library, "QOR_run");
+  if (!run) {
+    reportEvent(Event::coreRunFailed, {state.corePath});
+    return true;
+  }
+  bool failed = false;
+  for (const std::string& dataFile : state.dataFiles) {
+    int result = run(instance.handle(), dataFile.c_str());
+    if (result == 1) {
+      reportEvent(Event::coreRunFailed, {dataFile});
+      failed = true;
+    } else if (result != 0) {
+      reportEvent(Event::coreUnexpectedResult, {dataFile});
+      failed = true;
+    }
+  }
   return failed;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace qorbb::platform {
 
@@ -20,11 +21,40 @@ struct FileId {
 
 std::optional<FileId> fileId(const std::string& path);
 
-// A loaded library, or null.
-using Library = void*;
-Library loadLibrary(const std::string& path);
-void* findSymbol(Library library, const char* name);
-void unloadLibrary(Library library);
+// The handle of a loaded library, or null.
+using LibraryHandle = void*;
+LibraryHandle loadLibrary(const std::string& path);
+void* findSymbol(LibraryHandle library, const char* name);
+void unloadLibrary(LibraryHandle library);
+
+// A library loaded at run time, unloaded when its owner goes; move-only.
+class Library {
+ public:
+  Library() noexcept = default;
+  // Loads the library at path; the object is empty when that fails.
+  explicit Library(const std::string& path) : handle_(loadLibrary(path)) {}
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+  Library(Library&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  Library& operator=(Library&& other) noexcept {
+    if (this != &other) {
+      unload();
+      handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+  }
+  ~Library() { unload(); }
+
+  explicit operator bool() const noexcept { return handle_ != nullptr; }
+  // The address of the exported symbol; null when there is none.
+  void* symbol(const char* name) const { return findSymbol(handle_, name); }
+
+ private:
+  void unload() noexcept {
+    if (handle_) unloadLibrary(std::exchange(handle_, nullptr));
+  }
+  LibraryHandle handle_ = nullptr;
+};
 
 // An open file written by the library (a descriptor, or a handle cast to an
 // integer), or noFile.

@@ -16,7 +16,7 @@ std::optional<FileId> fileId(const std::string& path) {
   return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-Library loadLibrary(const std::string& path) {
+LibraryHandle loadLibrary(const std::string& path) {
   // The job file names a file, like every other path it holds: a bare file
   // name is the file in the working folder, not a name for the loader to
   // search the library path for.
@@ -26,9 +26,9 @@ Library loadLibrary(const std::string& path) {
   return ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-void* findSymbol(Library library, const char* name) { return library ? ::dlsym(library, name) : nullptr; }
+void* findSymbol(LibraryHandle library, const char* name) { return library ? ::dlsym(library, name) : nullptr; }
 
-void unloadLibrary(Library library) {
+void unloadLibrary(LibraryHandle library) {
   if (library) ::dlclose(library);
 }
 

@@ -71,7 +71,7 @@ std::optional<FileId> fileId(const std::string& path) {
                 (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-Library loadLibrary(const std::string& path) {
+LibraryHandle loadLibrary(const std::string& path) {
   std::wstring wide = widePath(path);
   if (wide.empty()) return nullptr;
   // The job file names a file, like every other path it holds: a bare file
@@ -91,11 +91,11 @@ Library loadLibrary(const std::string& path) {
   return library;
 }
 
-void* findSymbol(Library library, const char* name) {
+void* findSymbol(LibraryHandle library, const char* name) {
   return library ? reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(library), name)) : nullptr;
 }
 
-void unloadLibrary(Library library) {
+void unloadLibrary(LibraryHandle library) {
   if (library) ::FreeLibrary(static_cast<HMODULE>(library));
 }
 

@@ -42,7 +42,7 @@ bool writeEventLogFile(const std::string& path, const std::vector<LogEvent>& eve
   auto check = [&failed](int rc) { failed = failed || rc < 0; };
   check(xmlTextWriterStartElement(writer.get(), xs("log")));
   check(xmlTextWriterStartElement(writer.get(), xs("qorbb")));
-  check(xmlTextWriterWriteAttribute(writer.get(), xs("version"), xs("4.6.17")));
+  check(xmlTextWriterWriteAttribute(writer.get(), xs("version"), xs(QORBB_VERSION)));
   check(xmlTextWriterEndElement(writer.get()));
   for (const LogEvent& event : events) {
     check(xmlTextWriterStartElement(writer.get(), xs("evn")));
