@@ -2,6 +2,7 @@
 // material file, and every building part matched, classified and accounted.
 #include "geometry/geometry.h"
 
+#include <cmath>
 #include <optional>
 
 #include "materials/materials.h"
@@ -43,6 +44,8 @@ bool readBuildingParts(VUTData& record) {
     mut.occupancies.insert(record.occupancy);
 
     double area = parseNumber(getAttribute(part, "area"));
+    // An area that is no finite number adds to no sum, like an absent one.
+    if (!std::isfinite(area)) area = 0;
     accountPart(part, entry.element, type, area, summary, record.windowAreaBySector, record.windowLowestBySector,
                 record.windowHighestBySector);
     if (isSkylightType(type)) record.skylightArea += area;

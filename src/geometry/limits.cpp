@@ -7,6 +7,9 @@
 #include <map>
 
 #include "geometry/geometry.h"
+
+#include <cmath>
+
 #include "run/events.h"
 #include "run/run_state.h"
 #include "run/settings_file.h"
@@ -19,7 +22,9 @@ Element partsElement(const VUTData& record) {
   return findChild(findChild(record.rootElement("vutdata"), "building"), "building_parts");
 }
 
+// False when the area is no finite number or the attribute was not written.
 bool writeArea(Element part, double area) {
+  if (!std::isfinite(area)) return false;
   std::string text = formatNumber(area);
   return setAttribute(part, "area", text) && getAttribute(part, "area") == text;
 }

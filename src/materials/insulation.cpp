@@ -2,6 +2,9 @@
 // numbers come from the template's layers, the file's materials, the
 // settings and the climate table; the rules size the layer.
 #include "materials/materials.h"
+
+#include <cmath>
+
 #include "rules/insulation.h"
 #include "run/events.h"
 #include "run/run_state.h"
@@ -70,7 +73,8 @@ double insulationThickness(Element wallTemplate, const MUTData& mut, const std::
     double t = parseNumber(getAttribute(layer, "thickness"));
     double k = conductivity(mut, material);
     if (isUsableConductivity(k)) {
-      layers += t / k;
+      // A thickness that reads as no finite number counts as an absent one.
+      if (std::isfinite(t / k)) layers += t / k;
     } else {
       reportEventOnce(Event::materialWithoutConductivity, {mut.path(), material});
     }

@@ -1,8 +1,11 @@
 // Baseline window, door and skylight constructions: copies of the proposed
 // "window" construction with the climate table's U-factor and SHGC.
+#include "materials/materials.h"
+
+#include <cmath>
+#include <optional>
 #include <set>
 
-#include "materials/materials.h"
 #include "rules/windows.h"
 #include "run/events.h"
 #include "run/run_state.h"
@@ -42,29 +45,36 @@ bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry) {
         }
         Element rowElement = findChild(table, row);
         std::string u = getAttribute(rowElement, uCol);
-        if (u.empty()) {
+        // A value that reads as no finite number ("nan", "inf", "1e999") is
+        // refused like a missing one.
+        if (u.empty() || !std::isfinite(parseNumber(u))) {
           reportEvent(Event::climateValueMissing, {tableName, row, uCol});
           failed = true;
           continue;
         }
         std::string shgc = getAttribute(rowElement, shgcCol);
+        std::optional<WindowTransmissions> baseline;
+        if (!shgc.empty()) {
+          std::string total = getAttribute(entry.element, "solar_transmission_total");
+          baseline = baselineTransmissions(total.empty() ? std::nullopt : std::optional<double>(parseNumber(total)),
+                                           parseNumber(getAttribute(entry.element, "solar_transmission_direct")),
+                                           parseNumber(shgc));
+          if (baseline->outcome == WindowTransmissions::Outcome::nonFinite) {
+            reportEvent(Event::climateValueMissing, {tableName, row, shgcCol});
+            failed = true;
+            continue;
+          }
+        }
 
         // Without a "building_parts" element the copy has nowhere to go; the
         // element operations then do nothing.
         Element copy = appendCopy(entry.element, target);
         setAttribute(copy, "name", extendPartName(baseName, occupancy, row));
         setAttribute(copy, "u_value", u);
-        // The proposed transmissions the copy still carries; a table SHGC that
-        // gives no finite transmission leaves them as they are.
-        if (!shgc.empty()) {
-          std::string total = getAttribute(copy, "solar_transmission_total");
-          WindowTransmissions baseline = baselineTransmissions(
-              total.empty() ? std::nullopt : std::optional<double>(parseNumber(total)),
-              parseNumber(getAttribute(copy, "solar_transmission_direct")), parseNumber(shgc));
-          if (baseline.outcome == WindowTransmissions::Outcome::set) {
-            setAttribute(copy, "solar_transmission_total", formatWholeNumber(baseline.total));
-            setAttribute(copy, "solar_transmission_direct", formatWholeNumber(baseline.direct));
-          }
+        // Without a table SHGC the copy keeps the proposed transmissions.
+        if (baseline) {
+          setAttribute(copy, "solar_transmission_total", formatWholeNumber(baseline->total));
+          setAttribute(copy, "solar_transmission_direct", formatWholeNumber(baseline->direct));
         }
         removeAttribute(copy, "shading");
       }

@@ -37,7 +37,8 @@ double withSurfaceResistances(double layers, const SurfaceResistances& s, std::s
 bool isUsableConductivity(double conductivity) { return conductivity >= smallestConductivity; }
 
 InsulationSizing sizeInsulation(double uFactor, double otherResistance, double conductivity) {
-  if (!(uFactor > tolerance)) return {InsulationOutcome::noRequirement, 0, 0};
+  // Written as a negated test so that NaN is no requirement either.
+  if (!(uFactor > tolerance) || !std::isfinite(uFactor)) return {InsulationOutcome::noRequirement, 0, 0};
   double required = 1 / uFactor;
   double missing = required - otherResistance;
   if (missing < -tolerance) return {InsulationOutcome::surplus, 0, required};
@@ -49,7 +50,7 @@ InsulationSizing sizeSlabInsulation(double resistance, double conductivity) {
   return supply(resistance, conductivity);
 }
 
-bool isUsableFFactor(double fFactor) { return fFactor >= tolerance; }
+bool isUsableFFactor(double fFactor) { return fFactor >= tolerance && std::isfinite(fFactor); }
 
 SlabResistance slabInsulationResistance(double fFactor, std::span<const FFactorPair> table) {
   const FFactorPair* lower = nullptr;

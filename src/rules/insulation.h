@@ -38,14 +38,15 @@ struct InsulationSizing {
 };
 
 // The insulation of conductivity k that makes a template whose other layers
-// and surfaces give otherResistance meet uFactor.
+// and surfaces give otherResistance meet uFactor. A U-factor is a
+// requirement above 0.001, when finite.
 InsulationSizing sizeInsulation(double uFactor, double otherResistance, double conductivity);
 
 // The insulation of conductivity k with the R-value of the F-factor table;
 // a resistance below zero beyond the tolerance is a surplus.
 InsulationSizing sizeSlabInsulation(double resistance, double conductivity);
 
-// An F-factor (W/mK) is a requirement from 0.001 up.
+// An F-factor (W/mK) is a requirement from 0.001 up, when finite.
 bool isUsableFFactor(double fFactor);
 
 // One pair of the F-factor table: an F-factor and the R-value of slab

@@ -1,5 +1,6 @@
 // Averaging the result files of the rotated variants: the k-th record of
 // the first file gets the mean of the k-th records of all files.
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,11 +66,18 @@ bool averageResults() {
     }
     for (const auto& [name, firstValue] : values[0]) {
       double sum = 0;
+      double sumOfShares = 0;  // the same average where the plain sum overflows
       for (const auto& map : values) {
         auto found = map.find(name);
-        if (found != map.end()) sum += parseNumber(found->second);
+        if (found == map.end()) continue;
+        // A value that is no finite number counts like an absent one.
+        double value = parseNumber(found->second);
+        if (!std::isfinite(value)) continue;
+        sum += value;
+        sumOfShares += value / count;
       }
-      setAttribute(cursors[0], name, formatNumber(sum / count));
+      double average = sum / count;
+      setAttribute(cursors[0], name, formatNumber(std::isfinite(average) ? average : sumOfShares));
     }
   }
 

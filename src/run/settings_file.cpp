@@ -1,5 +1,6 @@
 #include "run/settings_file.h"
 
+#include <cmath>
 #include <optional>
 
 #include "rules/fenestration.h"
@@ -31,10 +32,12 @@ std::optional<SlabTable> readSlabTable(Element root) {
   SlabTable table;
   for (Element pair = findChild(pairs, "pair"); pair; pair = findNextSibling(pair, "pair")) {
     std::string f = getAttribute(pair, "f"), r = getAttribute(pair, "r");
-    if (f.empty() || r.empty()) {
+    double fFactor = parseNumber(f), resistance = parseNumber(r);
+    // A pair that holds no finite number is as unusable as an empty one.
+    if (f.empty() || r.empty() || !std::isfinite(fFactor) || !std::isfinite(resistance)) {
       ++table.incompletePairs;
     } else {
-      table.pairs.push_back({parseNumber(f), parseNumber(r)});
+      table.pairs.push_back({fFactor, resistance});
     }
   }
   return table;
@@ -115,9 +118,10 @@ bool readSettings() {
   };
   for (const Resistance& r : resistances) {
     double value = parseNumber(getAttribute(defaults, r.attribute));
-    settings.surfaces.*r.member = value;
-    // Written as a negated range test so that NaN is reported too.
+    // Written as a negated range test so that NaN is reported too. A value
+    // that is no finite number is used like an absent one, as 0.
     if (!(value >= 0.001 && value <= 100)) reportEvent(Event::surfaceResistanceOutOfRange, {r.attribute});
+    settings.surfaces.*r.member = std::isfinite(value) ? value : 0.0;
   }
 
   settings.roofSolarAbsorptance = getAttribute(defaults, "roof_solar_abs");

@@ -191,6 +191,48 @@ TEST_F(ConstructionRun, UnusableRequirementsNeverWriteInfinityOrNan) {
   expectOnlyFiniteNumbers();
 }
 
+TEST_F(ConstructionRun, TableValuesThatAreNoFiniteNumberAreRefusedWithTheirEvent) {
+  // Each value as the settings file may spell it; none of them shows up in
+  // an output or the log.
+  struct Case {
+    const char* name;
+    const char* from;
+    const char* to;
+    int status;
+    LogEvent event;
+  };
+  const Case cases[] = {
+      {"roof U-factor nan", R"(<roofs_ins_above_deck nonres="0.273" res="0.273" semih="0.676"/>)",
+       R"(<roofs_ins_above_deck nonres="nan" res="0.273" semih="0.676"/>)", 0,
+       {1059, {"table_5_5_5", "roofs_ins_above_deck", "nonres"}}},
+      {"roof U-factor beyond the double range",
+       R"(<roofs_ins_above_deck nonres="0.273" res="0.273" semih="0.676"/>)",
+       R"(<roofs_ins_above_deck nonres="0.273" res="1e999" semih="0.676"/>)", 0,
+       {1059, {"table_5_5_5", "roofs_ins_above_deck", "res"}}},
+      {"slab F-factor inf", R"(res="0.935" semih="1.263"/>
+      <opaque_door_swinging)",
+       R"(res="inf" semih="1.263"/>
+      <opaque_door_swinging)",
+       0, {1059, {"table_5_5_5", "slab_on_grade_unheated", "res"}}},
+      {"slab table pair nan", R"(<pair f="0.935" r="1.761"/>)", R"(<pair f="0.935" r="nan"/>)", 0,
+       {1061, {}}},
+      {"surface resistance inf", R"(wall_ext_res="0.04")", R"(wall_ext_res="inf")", 0,
+       {2018, {"wall_ext_res"}}},
+  };
+  const std::string proposed = settings;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.path());
+    copyFolder(fixturePath("output/two_occupancies"), dir.path());
+    settings = proposed;
+    settings = replaceOnce(settings, c.from, c.to);
+    EXPECT_EQ(run(), c.status);
+    std::vector<LogEvent> found = events(c.event.code);
+    EXPECT_NE(std::find(found.begin(), found.end(), c.event), found.end());
+    expectOnlyFiniteNumbers();
+  }
+}
+
 // A material document that lacks the list a pass step writes into.
 class BareMaterialFile : public ::testing::Test {
  protected:

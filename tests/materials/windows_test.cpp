@@ -28,9 +28,11 @@ const char* const kMaterials = R"(<mutdata><version value="5"/><materials/><buil
 
 class WindowCopies : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { load(kSettings); }
+
+  void load(const std::string& settings) {
     resetRun();
-    writeFile(dir / "settings.xml", kSettings);
+    writeFile(dir / "settings.xml", settings);
     writeFile(dir / "materials.xml", kMaterials);
     runState().settingsPath = (dir / "settings.xml").string();
     ASSERT_FALSE(readSettings());
@@ -101,16 +103,34 @@ TEST_F(WindowCopies, FaultsStopTheCombinationOrTheConstruction) {
   EXPECT_EQ(constructions()[2].at("name"), "glazing_fmo_nr");
 }
 
-TEST_F(WindowCopies, ShgcThatIsNoNumberKeepsTheProposedTransmissions) {
-  entry->occupancies = {"semiheated"};
-  entry->ashraeTypes = {11};
-  EXPECT_FALSE(buildBaselineWindowParts(*mut, *entry));
-  ASSERT_EQ(constructions().size(), 2u);
-  EXPECT_EQ(constructions()[1], (std::map<std::string, std::string>{{"name", "glazing_fmo_sh"},
-                                                                   {"u_value", "2.5"},
-                                                                   {"solar_transmission_total", "60"},
-                                                                   {"solar_transmission_direct", "45"},
-                                                                   {"frame", "wood"}}));
+TEST_F(WindowCopies, TableValuesThatAreNoFiniteNumberAreRefusedLikeUnusableOnes) {
+  // A U-factor or an SHGC that reads as no finite number: 1059 naming its
+  // column, no copy for that class, the construction fails. No "nan" or
+  // "inf" is written.
+  struct Case {
+    const char* u;
+    const char* shgc;
+    const char* column;
+  };
+  const Case cases[] = {
+      {"2.5", "nan", "semih_shgc"},
+      {"2.5", "-inf", "semih_shgc"},
+      {"2.5", "1e999", "semih_shgc"},
+      {"nan", "0.4", "semih"},
+      {"infinity", "0.4", "semih"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.u) + " " + c.shgc);
+    std::string settings = kSettings;
+    const std::string row = "semih=\"2.5\" semih_shgc=\"nan\"";
+    settings.replace(settings.find(row), row.size(), std::string("semih=\"") + c.u + "\" semih_shgc=\"" + c.shgc + "\"");
+    load(settings);
+    entry->occupancies = {"semiheated"};
+    entry->ashraeTypes = {11};
+    EXPECT_TRUE(buildBaselineWindowParts(*mut, *entry));
+    EXPECT_EQ(constructions().size(), 1u);
+    EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1059, {"table_5_5_5", "fenestr_metal_other", c.column}}}));
+  }
 }
 
 TEST_F(WindowCopies, UnusedConstructionGetsNoCopy) {
