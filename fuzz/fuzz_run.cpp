@@ -11,9 +11,12 @@
 // output of an earlier input is read by a later one. Inputs that would make
 // the run read or write outside that folder (a path with a slash) or load a
 // library (a core path) are passed over: the run must stay in its sandbox.
+// After each run no written file may hold a non-finite number ("nan", "inf")
+// that the inputs did not already hold as the same text.
 #include <libxml/xmlerror.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -171,6 +174,63 @@ void checkWrittenNames() {
   }
 }
 
+// Calls visit(value) for every attribute value of the file, references
+// expanded as the run reads them. False when the file does not parse.
+template <typename Visit>
+bool forEachAttributeValue(const fs::path& file, Visit visit) {
+  qorbb::CXmlDoc doc;
+  doc.load(file.string());
+  if (!doc.hasDocument()) return false;
+  xmlNodePtr node = xmlDocGetRootElement(doc.document());
+  while (node) {
+    if (node->type == XML_ELEMENT_NODE) {
+      for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
+        visit(qorbb::getAttribute(node, reinterpret_cast<const char*>(attr->name)));
+      }
+      if (node->children) {
+        node = node->children;
+        continue;
+      }
+    }
+    while (node && !node->next) {
+      node = node->parent;
+      if (node && node->type == XML_DOCUMENT_NODE) node = nullptr;
+    }
+    if (node) node = node->next;
+  }
+  return true;
+}
+
+// A text that is a whole number literal whose value is not finite: "nan",
+// "-inf", "1e999" and the like.
+bool isNonFiniteNumber(const std::string& text) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  double value = std::strtod(text.c_str(), &end);
+  return end != text.c_str() && *end == '\0' && !std::isfinite(value);
+}
+
+// After a run, no file it wrote holds a non-finite number that was not
+// already, as the same text, a value of one of the input files.
+void checkOutputsHoldOnlyFiniteNumbers(const Sandbox& box, const fs::path& target) {
+  std::set<std::string> inputTexts;
+  auto collect = [&inputTexts](const std::string& value) {
+    if (isNonFiniteNumber(value)) inputTexts.insert(value);
+  };
+  for (const auto& [name, content] : box.companions) forEachAttributeValue(box.dir / name, collect);
+  forEachAttributeValue(target, collect);
+  for (const auto& entry : fs::directory_iterator(box.dir)) {
+    std::string name = entry.path().filename().string();
+    if (box.companions.contains(name) || entry.path() == target) continue;
+    forEachAttributeValue(entry.path(), [&](const std::string& value) {
+      if (isNonFiniteNumber(value) && !inputTexts.contains(value)) {
+        std::fprintf(stderr, "non-finite number \"%s\" written to %s\n", value.c_str(), name.c_str());
+        std::abort();
+      }
+    });
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -192,6 +252,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::path target = box.dir / format().file;
   writeAll(target, reinterpret_cast<const char*>(data), size);
   if (leavesSandbox(target)) return -1;
-  if (qorbb::runJob("job.xml") == 0) checkWrittenNames();
+  int status = qorbb::runJob("job.xml");
+  checkOutputsHoldOnlyFiniteNumbers(box, target);
+  if (status == 0) checkWrittenNames();
   return 0;
 }
