@@ -111,9 +111,12 @@ std::string fileStem(const std::string& name) {
   return out.empty() ? "block" : out.substr(0, 60);
 }
 
-// A value with its gbXML "unit" attribute turned into SI; a missing unit is
-// the schema's SI default.
+// The SI factor of a gbXML unit name (rules.h); nothing for a unit not known.
 using FactorOf = std::optional<double> (*)(std::string_view);
+
+// One reading of a gbXML document into the records of a qorbb model. The
+// first failure is kept with the element and id it concerns; after it the
+// reading stops at the next check.
 
 class Reader {
  public:
@@ -135,6 +138,8 @@ class Reader {
                       : fmt::format("{} {}", reinterpret_cast<const char*>(node->name), id);
   }
 
+  // The value of element in SI by its "unit" attribute; a missing unit is the
+  // schema's SI default. Nothing when the element is absent or on failure.
   std::optional<double> valueOf(Node owner, Node element, FactorOf factorOf,
                                 const char* defaultUnit) {
     if (!element) return std::nullopt;
