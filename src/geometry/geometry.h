@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/geometry_file.h"
 #include "rules/area_limits.h"
 #include "rules/classification.h"
 #include "rules/fenestration.h"
@@ -14,39 +15,6 @@
 #include "xml/document.h"
 
 namespace qorbb {
-
-struct ClassifiedPart {
-  Element element = nullptr;
-  AshraeType ashraeType = 0;
-};
-
-// One parsed geometry file (one thermal block).
-class VUTData : public CXmlDoc {
- public:
-  int materialIndex = -1;
-  std::string occupancy;
-  std::vector<ClassifiedPart> classifiedParts;
-  SectorArray windowAreaBySector{};
-  SectorArray windowLowestBySector = filled(1e10);
-  SectorArray windowHighestBySector = filled(-1e10);
-  // Skylight area of this file alone (types 12 to 14, as read).
-  double skylightArea = 0;
-  // Vertical walls (type 2) and fenestration (types 8 to 11) of this file
-  // alone: by sector, and in total (also the parts without a sector).
-  SectorAreas ownSectorAreas;
-  double ownWallArea = 0, ownWindowArea = 0;
-  // The building area type of the block as the settings name it, and the
-  // group whose windows share one baseline window-to-wall ratio: the type,
-  // or empty for blocks without a type or of "All others".
-  std::string buildingAreaType;
-  std::string fenestrationGroup;
-
-  static SectorArray filled(double v) {
-    SectorArray a;
-    a.fill(v);
-    return a;
-  }
-};
 
 Tilt tiltClass(Element part);
 // Baseline class of a part from its construction's element name, its

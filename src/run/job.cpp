@@ -2,6 +2,7 @@
 // a run; then the settings and the whole proposed model.
 #include "run/job.h"
 
+#include "geometry/geometry.h"
 #include "run/events.h"
 #include "run/output_guard.h"
 #include "run/phases.h"

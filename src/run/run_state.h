@@ -9,12 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "geometry/geometry.h"
-#include "materials/materials.h"
+#include "geometry/geometry_file.h"
+#include "materials/material_file.h"
+#include "rules/area_limits.h"
 #include "rules/settings.h"
 #include "run/platform.h"
 #include "xml/document.h"
-#include "zones/zones.h"
+#include "zones/zone_file.h"
 
 namespace qorbb {
 

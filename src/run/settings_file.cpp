@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 
+#include "geometry/geometry.h"
 #include "rules/fenestration.h"
-
 #include "run/events.h"
 #include "run/output_guard.h"
 #include "run/run_state.h"
