@@ -12,7 +12,8 @@
 namespace qorbb::cli {
 namespace {
 
-constexpr const char* kBundledSettings = "settings-90.1-2007-si.xml";
+// The bundled settings file of an edition of ASHRAE 90.1.
+std::string bundledSettingsName(const std::string& edition) { return "settings-90.1-" + edition + "-si.xml"; }
 
 // The folder of the running executable; empty when it cannot be told.
 std::filesystem::path executableFolder() {
@@ -35,7 +36,8 @@ std::filesystem::path bundledSettings(const std::string& fileName) {
 }
 
 struct Options {
-  std::string input, output, climateZone, unconditioned = "as-conditioned", settings;
+  std::string input, output, climateZone, unconditioned = "as-conditioned", settings, edition = "2007",
+      buildingType;
   bool noRotate = false;
 };
 
@@ -46,11 +48,13 @@ int runImport(const Options& o) {
   options.climateZone = o.climateZone;
   options.unconditionedAsSemiheated = o.unconditioned == "semiheated";
   options.rotate = !o.noRotate;
+  options.buildingAreaType = o.buildingType;
   if (o.settings.empty()) {
-    options.settings = bundledSettings(kBundledSettings);
+    const std::string name = bundledSettingsName(o.edition);
+    options.settings = bundledSettings(name);
     if (options.settings.empty()) {
       fmt::print(stderr, "qorbb import: the bundled settings {} are not installed beside qorbb; "
-                         "name a settings file with --settings\n", kBundledSettings);
+                         "name a settings file with --settings\n", name);
       return 1;
     }
   } else {
@@ -81,16 +85,28 @@ void addImportCommand(CLI::App& app, Dispatch& dispatch) {
       ->type_name("DIR");
   sub->add_option("--climate-zone", o->climateZone, "ASHRAE climate zone of the building")
       ->required()
-      ->check(CLI::IsMember({"zone1", "zone2", "zone3", "zone4", "zone5", "zone6", "zone7", "zone8"}))
+      ->check(CLI::IsMember({"zone0", "zone1", "zone2", "zone3", "zone3a", "zone3b", "zone3c", "zone4", "zone5",
+                             "zone6", "zone7", "zone8"}))
       ->type_name("ZONE");
   sub->add_option("--unconditioned", o->unconditioned,
                   "Unconditioned spaces as conditioned (default) or as semiheated blocks")
       ->check(CLI::IsMember({"as-conditioned", "semiheated"}))
       ->type_name("MODE");
   sub->add_flag("--no-rotate", o->noRotate, "Write a job without the four rotated variants");
+  CLI::Option* edition =
+      sub->add_option("--edition", o->edition,
+                      "Edition of ASHRAE 90.1 the building is rated against: its bundled settings are copied "
+                      "(default 2007; 2019 and 2022 are the Appendix G stable baseline)")
+          ->check(CLI::IsMember({"2007", "2010", "2019", "2022"}))
+          ->type_name("2007|2010|2019|2022");
   sub->add_option("--settings", o->settings,
-                  "Settings file to copy (default: the bundled ASHRAE 90.1-2007 tables)")
-      ->type_name("FILE");
+                  "Settings file to copy instead of an edition's bundled one")
+      ->type_name("FILE")
+      ->excludes(edition);
+  sub->add_option("--building-type", o->buildingType,
+                  "Building area type of every block, as the settings' table names it (ignoring case), "
+                  "e.g. \"Office 5,000 to 50,000 sq ft\"; it sets the baseline window-to-wall ratio")
+      ->type_name("TYPE");
   sub->callback([o, &dispatch] { dispatch.action = [o] { return runImport(*o); }; });
 }
 

@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
 #include <fmt/format.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 namespace qorbb::import {
 namespace {
@@ -72,11 +76,22 @@ std::string zoneText(const ImportedModel& model) {
   return out;
 }
 
-std::string geometryText(const ModelBlock& block) {
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string geometryText(const ModelBlock& block, const std::string& buildingAreaType) {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vutdata>\n";
   out += "  <io" + attr("parts", kMaterialFile) + attr("output", resultsName(block.file, "_results.xml")) +
          attr("log", resultsName(block.file, "_sim.log")) + "/>\n";
-  out += "  <building" + attr("ashraeoccupation", block.occupancy) + " rotate=\"0\">\n";
+  out += "  <building" + attr("ashraeoccupation", block.occupancy);
+  if (!buildingAreaType.empty()) out += attr("building_area_type", buildingAreaType);
+  out += " rotate=\"0\">\n";
   out += "    <building_parts>\n";
   for (const ModelPart& p : block.parts) {
     out += "      <building_part" + attr("name", p.construction);
@@ -145,12 +160,34 @@ ImportResult importGbxml(const ImportOptions& options) {
     return result;
   }
 
+  // The type as the settings' table names it.
+  std::string buildingAreaType;
+  if (!options.buildingAreaType.empty()) {
+    std::vector<std::string> types = buildingAreaTypes(settings);
+    for (const std::string& type : types) {
+      if (sameIgnoringCase(type, options.buildingAreaType)) buildingAreaType = type;
+    }
+    if (buildingAreaType.empty()) {
+      result.status = 1;
+      if (types.empty()) {
+        result.message = fmt::format("settings file {} has no building area types (the 90.1-2019 and 2022 "
+                                     "editions have them)",
+                                     options.settings.string());
+      } else {
+        std::string names;
+        for (const std::string& type : types) names += fmt::format("{}\"{}\"", names.empty() ? "" : ", ", type);
+        result.message = fmt::format("building area type \"{}\" is not one of {}", options.buildingAreaType, names);
+      }
+      return result;
+    }
+  }
+
   std::vector<std::pair<std::string, std::string>> files;
   files.emplace_back(kJobFile, jobText(options));
   files.emplace_back(kSettingsFile, std::move(settings));
   files.emplace_back(kZoneFile, zoneText(result.model));
   files.emplace_back(kMaterialFile, materialText(result.model));
-  for (const ModelBlock& b : result.model.blocks) files.emplace_back(b.file, geometryText(b));
+  for (const ModelBlock& b : result.model.blocks) files.emplace_back(b.file, geometryText(b, buildingAreaType));
 
   std::error_code ec;
   std::filesystem::create_directories(options.outputFolder, ec);
@@ -190,6 +227,32 @@ ImportResult importGbxml(const ImportOptions& options) {
     }
   }
   return result;
+}
+
+std::vector<std::string> buildingAreaTypes(const std::string& settingsText) {
+  std::vector<std::string> types;
+  if (settingsText.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return types;
+  // No network, no entity expansion: only the table's own text counts.
+  xmlDocPtr doc = xmlReadMemory(settingsText.data(), static_cast<int>(settingsText.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!doc) return types;
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> owner(doc, xmlFreeDoc);
+  auto named = [](xmlNodePtr node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+  };
+  xmlNodePtr root = xmlDocGetRootElement(doc);
+  if (!root || !named(root, "qorbbsettings")) return types;
+  for (xmlNodePtr table = root->children; table; table = table->next) {
+    if (!named(table, "building_area_types")) continue;
+    for (xmlNodePtr row = table->children; row; row = row->next) {
+      if (!named(row, "building_area_type")) continue;
+      xmlChar* name = xmlGetProp(row, reinterpret_cast<const xmlChar*>("name"));
+      if (name && *name) types.emplace_back(reinterpret_cast<const char*>(name));
+      xmlFree(name);
+    }
+    break;  // only the first table counts
+  }
+  return types;
 }
 
 std::string summaryText(const ImportOptions& options, const ImportedModel& model) {

@@ -19,7 +19,15 @@ struct ImportOptions {
   bool unconditionedAsSemiheated = false;  // unconditioned spaces as semiheated blocks
   bool rotate = true;
   std::filesystem::path settings;      // copied byte for byte to settings.xml
+  // Building area type of every block, matched ignoring case against the
+  // settings' "building_area_types" table and written as the table names
+  // it; empty: none.
+  std::string buildingAreaType;
 };
+
+// The building area types of a settings file's text, in table order; none
+// when it has no table (or is not XML).
+std::vector<std::string> buildingAreaTypes(const std::string& settingsText);
 
 // The qorbb model of one building, as plain records. Areas in m2, levels in m.
 struct ModelPart {

@@ -63,6 +63,8 @@ Json window(const WindowCheck& w) {
           {"name", w.name},
           {"proposed_name", w.proposedName},
           {"row", w.row},
+          {"band", w.band.empty() ? Json(nullptr) : Json({{"of", w.skylightBand ? "gross_roof" : "gross_wall"},
+                                                          {"percent", w.band}})},
           {"occupancy", w.occupancy},
           {"proposed",
            {{"u_factor", figure(w.proposedU)},
@@ -88,6 +90,20 @@ Json variant(const VariantCheck& v) {
           {"unreadable", v.unreadable.empty() ? Json(nullptr) : Json(v.unreadable)},
           {"difference_count", v.differenceCount},
           {"differences", differences}};
+}
+
+// The limits that applied: 40 % of the gross wall for blocks without a
+// building area type, the type's ratio for the others, the skylight share.
+Json limits(const BaselineReport& r) {
+  Json types = Json::array();
+  for (const AreaTypeLimit& t : r.areaTypes)
+    types.push_back({{"name", t.name},
+                     {"window_wall_ratio", figure(t.ratio)},
+                     {"proposed_window_wall_ratio", figure(t.proposed)},
+                     {"baseline_window_wall_ratio", figure(t.baseline)}});
+  return {{"window_wall", r.untypedBlocks ? figure(0.4) : Json(nullptr)},
+          {"skylight_roof", figure(r.skylightLimit)},
+          {"building_area_types", types}};
 }
 
 }  // namespace
@@ -134,6 +150,8 @@ std::string renderJson(const BaselineReport& r, const EventDescriber& describe) 
       {"variant", r.variantSuffix},
       {"variants_same", variantsSame(r)},
       {"variants", variants},
+      {"edition", r.edition.empty() ? Json(nullptr) : Json(r.edition)},
+      {"limits", limits(r)},
       {"proposed", areas(r.proposed)},
       {"baseline", areas(r.baseline)},
       {"skylight_row_ratio", figure(r.skylightRowRatio)},

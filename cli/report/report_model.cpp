@@ -283,6 +283,12 @@ WindowCheck checkWindow(const CheckSettings& s, const MUTData& m, Element baseli
   w.name = getAttribute(baseline, "name");
   w.proposedName = getAttribute(proposed, "name");
   w.row = row;
+  Element tableRow = findChild(s.climateTable, row);
+  w.band = getAttribute(tableRow, "wwr_band");
+  if (w.band.empty()) {
+    w.band = getAttribute(tableRow, "srr_band");
+    w.skylightBand = !w.band.empty();
+  }
   w.occupancy = occupancy;
   w.proposedU = getAttribute(proposed, "u_value");
   w.baselineU = getAttribute(baseline, "u_value");
@@ -311,7 +317,7 @@ struct NameOrigin {
 // window copies, one per class and occupancy of the proposed window. Their
 // names follow the library's part-name extension rule.
 void checkConstructions(BaselineReport& report, const CheckSettings& s, const MUTData& baseline,
-                        const MUTData& proposed, double skylightRoofRatio) {
+                        const MUTData& proposed) {
   std::map<std::string, NameOrigin> opaqueNames, windowNames;
   for (const std::string& t : s.templates)
     for (const std::string& occupancy : proposed.occupancies)
@@ -319,13 +325,18 @@ void checkConstructions(BaselineReport& report, const CheckSettings& s, const MU
                               NameOrigin{nullptr, t, t, occupancy});
   for (const auto& [name, entry] : proposed.parts) {
     if (!elementNameIs(entry.element, "window")) continue;
+    // The rows the run took: by band where the table glazes by band, for
+    // the groups of the blocks that use the construction.
+    std::set<std::string> groups = entry.fenestrationGroups;
+    if (groups.empty()) groups.insert("");
     for (const std::string& occupancy : entry.occupancies)
-      for (AshraeType type : entry.ashraeTypes) {
-        const std::string& row = rowName(type, skylightRoofRatio);
-        if (!row.empty())
-          windowNames.try_emplace(extendPartName(s.values->extensions, name, occupancy, row).name,
-                                  NameOrigin{entry.element, name, row, occupancy});
-      }
+      for (AshraeType type : entry.ashraeTypes)
+        for (const std::string& group : groups) {
+          const std::string row = fenestrationRow(type, group);
+          if (!row.empty())
+            windowNames.try_emplace(extendPartName(s.values->extensions, name, occupancy, row).name,
+                                    NameOrigin{entry.element, name, row, occupancy});
+        }
   }
   // In file order, each name once: the library finds a construction by its
   // name, and the later of two equal names is the one it finds.
@@ -407,6 +418,21 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   report.variantSuffix = job.baselineSuffix();
   Model proposed = takeModel();
   if (proposed.areas.roofArea > noArea) report.skylightRowRatio = proposed.areas.skylightRoofRatio;
+  {
+    const RunState& state = runState();
+    report.edition = state.settings.edition;
+    report.skylightLimit = state.settings.skylightLimit;
+    for (const auto& [name, group] : state.typedGroups) {
+      const std::optional<BuildingAreaType> type = findBuildingAreaType(state.settings.buildingAreaTypes, name);
+      report.areaTypes.push_back({name, type ? type->windowWallRatio : 0, group.proposedRatio, group.baselineRatio});
+    }
+    const AreaSummary& untyped = state.untypedAreas;
+    if (untyped.wallArea + untyped.windowArea > noArea)
+      report.untypedProposed = untyped.windowArea / (untyped.wallArea + untyped.windowArea);
+    report.untypedBaseline = state.untypedWindowRatio;
+    report.untypedBlocks = false;
+    for (const VUTData& g : proposed.geometries) report.untypedBlocks |= g.fenestrationGroup.empty();
+  }
 
   // The baseline is read the same way, with the settings of the run.
   RunState settingsOfRun = std::move(runState());
@@ -455,8 +481,7 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   for (size_t i = 0; i < proposed.geometries.size(); ++i) {
     std::pair<int, int> pair{baseline.geometries[i].materialIndex, proposed.geometries[i].materialIndex};
     if (!pairSeen.insert(pair).second) continue;
-    checkConstructions(report, settings, baseline.materialFiles[pair.first], proposed.materialFiles[pair.second],
-                       proposed.areas.skylightRoofRatio);
+    checkConstructions(report, settings, baseline.materialFiles[pair.first], proposed.materialFiles[pair.second]);
   }
 
   // The working folder is the job's folder by now.

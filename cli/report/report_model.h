@@ -73,6 +73,8 @@ struct WindowCheck {
   std::string name;           // proposed name + row extension + occupancy extension
   std::string proposedName;
   std::string row;            // climate table row
+  std::string band;           // the row's window-to-wall or skylight-to-roof band ("30-40"); empty: none
+  bool skylightBand = false;  // the band is one of skylight-to-roof
   std::string occupancy;
   std::string proposedU, baselineU, tableU;
   std::string proposedTotal, proposedDirect;   // solar transmission, percent
@@ -102,8 +104,21 @@ struct VariantCheck {
 
 inline constexpr size_t maxVariantDifferences = 20;
 
+// The baseline window-to-wall ratio of the blocks of one building area type.
+struct AreaTypeLimit {
+  std::string name;
+  double ratio = 0;        // the table's ratio
+  double proposed = 0;     // the group's proposed window-to-wall ratio
+  double baseline = 0;     // what the run reached
+};
+
 struct BaselineReport {
   std::string jobPath;
+  std::string edition;        // as the settings name it; empty when they do not
+  double skylightLimit = 0.05;  // share of the gross roof
+  std::vector<AreaTypeLimit> areaTypes;  // the groups of typed blocks; the others are cut to 40 %
+  bool untypedBlocks = true;  // some block has no building area type
+  double untypedProposed = 0, untypedBaseline = 0;  // their window-to-wall ratios, proposed and as cut
   std::string climateZone;
   std::string climateTable;
   std::string variantSuffix;  // the suffix of the baseline variant that was read

@@ -20,7 +20,15 @@ extern const char* const chartTemplate;
 namespace {
 
 constexpr double windowLimit = 0.40;
-constexpr double skylightLimit = 0.05;
+
+// The table row a window copy was taken from, with its band when the table
+// glazes by band.
+std::string rowWithBand(const WindowCheck& w) {
+  if (w.band.empty()) return w.row;
+  return fmt::format("{} ({} {} %)", w.row, w.skylightBand ? "SRR" : "WWR", w.band);
+}
+
+std::string limitText(double share) { return fmt::format("{:g} %", share * 100); }
 
 std::string percent(std::optional<double> ratio) {
   return ratio ? fmt::format("{:.1f} %", *ratio * 100) : std::string("-");
@@ -304,7 +312,7 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
     windows.push_back(mstch::map{{"file", fileHeader(w.materialFile, std::exchange(previousFile, w.materialFile))},
                                  {"name", w.name},
                                  {"proposedName", w.proposedName},
-                                 {"row", w.row},
+                                 {"row", rowWithBand(w)},
                                  {"occupancy", w.occupancy},
                                  {"pU", f.windowU(w.proposedU, w.row)},
                                  {"bU", f.windowU(w.baselineU, w.row)},
@@ -359,7 +367,8 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
       {"wwrChart", chart("Window-to-wall ratio by compass sector", sectors, windowLimit, 96, 240)},
       {"srrChart", chart("Skylight-to-roof ratio",
                          {{"skylights", skylightRoofRatio(r.proposed), skylightRoofRatio(r.baseline)}},
-                         skylightLimit, 200, 160)},
+                         r.skylightLimit, 200, 160)},
+      {"edition", r.edition},
       {"opaqueVerdict", opaqueVerdict(r)},
       {"opaqueAllOk", differing(r) == 0 && !r.opaque.empty()},
       {"opaque", opaque},
@@ -388,6 +397,7 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
   const Figures f{units};
   fmt::print(out, "Baseline report of {} (climate zone {}, {}; baseline variant {})\n", r.jobPath,
              orDash(r.climateZone), orDash(r.climateTable), r.variantSuffix);
+  if (!r.edition.empty()) fmt::print(out, "Rated against ASHRAE {}\n", r.edition);
   fmt::print(out, "{}\n", f.unitsLine());
   fmt::print(out, "Variants: {}\n", variantVerdict(r));
   for (const std::string& line : variantDetails(r)) fmt::print(out, "  {}\n", line);
@@ -399,10 +409,21 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
   for (int s = 0; s < sectorCount; ++s)
     areas.push_back({fmt::format("  WWR {}", sectorName(s)), percent(windowWallRatio(r.proposed, s)),
                      percent(windowWallRatio(r.baseline, s))});
-  areas.push_back({"WWR total (limit 40 %)", percent(windowWallRatio(r.proposed)), percent(windowWallRatio(r.baseline))});
+  if (r.areaTypes.empty()) {
+    areas.push_back({"WWR total (limit 40 %)", percent(windowWallRatio(r.proposed)), percent(windowWallRatio(r.baseline))});
+  } else {
+    // Each building area type has its own ratio; the other blocks keep the
+    // lesser of proposed and 40 %.
+    areas.push_back({"WWR total", percent(windowWallRatio(r.proposed)), percent(windowWallRatio(r.baseline))});
+    for (const AreaTypeLimit& t : r.areaTypes)
+      areas.push_back({fmt::format("  {} (ratio {})", t.name, limitText(t.ratio)), percent(t.proposed), percent(t.baseline)});
+    if (r.untypedBlocks)
+      areas.push_back({"  other blocks (limit 40 %)", percent(r.untypedProposed), percent(r.untypedBaseline)});
+  }
   areas.push_back({"gross roof", f.area(r.proposed.grossRoof()), f.area(r.baseline.grossRoof())});
   areas.push_back({"skylights", f.area(r.proposed.skylight), f.area(r.baseline.skylight)});
-  areas.push_back({"SRR (limit 5 %)", percent(skylightRoofRatio(r.proposed)), percent(skylightRoofRatio(r.baseline))});
+  areas.push_back({fmt::format("SRR (limit {})", limitText(r.skylightLimit)), percent(skylightRoofRatio(r.proposed)),
+                   percent(skylightRoofRatio(r.baseline))});
   printTable(out, areas);
 
   fmt::print(out, "\nOpaque constructions: {}\n", opaqueVerdict(r));
@@ -420,7 +441,7 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
   if (!r.windows.empty()) {
     std::vector<std::vector<std::string>> rows = {{"construction", "row", "U", "SHGC", "transmission", "check"}};
     for (const WindowCheck& w : r.windows)
-      rows.push_back({w.name, w.row, fmt::format("{} -> {}", f.windowU(w.proposedU, w.row), f.windowU(w.baselineU, w.row)),
+      rows.push_back({w.name, rowWithBand(w), fmt::format("{} -> {}", f.windowU(w.proposedU, w.row), f.windowU(w.baselineU, w.row)),
                       fmt::format("{} -> {}", shgcOf(w.proposedTotal), w.tableShgc.empty() ? "kept" : w.tableShgc),
                       fmt::format("{}/{} -> {}/{}", orDash(w.proposedTotal), orDash(w.proposedDirect),
                                   orDash(w.baselineTotal), orDash(w.baselineDirect)),

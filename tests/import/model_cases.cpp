@@ -376,5 +376,55 @@ TEST(ImportCommandLine, ThreeCommands) {
 #endif
 }
 
+TEST(ImportCommandLine, EditionAndBuildingAreaType) {
+#ifndef QORBB_CLI
+  GTEST_SKIP() << "the command line is not built";
+#else
+  TempDir dir;
+  const std::string model = (dir / "office").string();
+  const fs::path out = dir / "out.txt";
+  const std::string gbxml = test::fixturePath("gbxml/seb.xml").string();
+  // The table's name, written in other letter case, is written as the table has it.
+  ASSERT_EQ(qorbbCli("import " + gbxml + " -o " + model +
+                         " --climate-zone zone3c --edition 2019 --building-type 'office 5,000 TO 50,000 SQ FT'",
+                     out),
+            0)
+      << test::readFile(out);
+  EXPECT_EQ(test::readFile(dir / "office" / kSettingsFile),
+            test::readFile(fs::path(QORBB_SETTINGS_DIR) / "settings-90.1-2019-si.xml"));
+  int typed = 0;
+  for (const auto& entry : fs::directory_iterator(dir / "office")) {
+    std::string text = test::readFile(entry.path());
+    if (text.find("<vutdata>") == std::string::npos) continue;
+    EXPECT_NE(text.find("building_area_type=\"Office 5,000 to 50,000 sq ft\""), std::string::npos) << entry.path();
+    ++typed;
+  }
+  EXPECT_EQ(typed, 2);
+  ASSERT_EQ(qorbbCli("run -C " + model + " job.xml", out), 0) << test::readFile(out);
+
+  ASSERT_EQ(qorbbCli("import " + gbxml + " -o " + model + "2 --climate-zone zone5 --edition 2010", out), 0);
+  EXPECT_EQ(test::readFile(dir / "office2" / kSettingsFile),
+            test::readFile(fs::path(QORBB_SETTINGS_DIR) / "settings-90.1-2010-si.xml"));
+
+  struct Case {
+    std::string args;
+    int status;
+    const char* words;
+  };
+  const Case refused[] = {
+      {"--edition 2013", 64, "2013"},
+      {"--edition 2022 --building-type Office", 1, "\"Office\" is not one of \"All others\", \"Grocery store\""},
+      {"--edition 2010 --building-type 'All others'", 1, "has no building area types"},
+      {"--edition 2019 --settings " + (dir / "office" / kSettingsFile).string(), 64, "excludes"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(qorbbCli("import " + gbxml + " -o " + model + "3 --climate-zone zone5 " + c.args, out), c.status);
+    EXPECT_NE(test::readFile(out).find(c.words), std::string::npos) << test::readFile(out);
+    EXPECT_FALSE(fs::exists(dir / "office3"));
+  }
+#endif
+}
+
 }  // namespace
 }  // namespace qorbb::import

@@ -1,0 +1,101 @@
+// The report of runs under the other editions: it names the edition, the
+// limits that applied and the band each window copy was taken from.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <qorbb/qorbb.h>
+
+#include <sstream>
+
+#include "report_command.h"
+#include "support/json_schema.h"
+#include "support/test_support.h"
+
+namespace qorbb::test {
+namespace {
+
+using Json = nlohmann::json;
+
+// The example office run with one of its edition jobs, or with its office
+// floors given a building area type; the report's text and JSON.
+struct Reported {
+  std::string text;
+  Json json;
+};
+
+Reported reportOf(const TempDir& dir, const std::string& job) {
+  ScopedCwd cwd(dir.path());
+  EXPECT_EQ(QORBB_run(job.c_str()), QORBB_OK);
+  report::ReportOptions options;
+  options.job = job;
+  options.folder = dir.path().string();
+  options.json = "report.json";
+  std::ostringstream out, err;
+  EXPECT_EQ(report::runReportCommand(options, out, err), 0) << err.str();
+  expectMatchesSchema("report.schema.json", dir / "report.json");
+  return {out.str(), Json::parse(readFile(dir / "report.json"))};
+}
+
+bool hasLine(const std::string& text, const std::string& start) {
+  return text.find("\n" + start) != std::string::npos;
+}
+
+TEST(ReportEditions, TheExampleOfficeUnderTheStableBaseline) {
+  TempDir dir;
+  copyFolder(examplePath("office"), dir.path());
+  Reported r = reportOf(dir, "job-2019.xml");
+  EXPECT_TRUE(hasLine(r.text, "Rated against ASHRAE 90.1-2019 Appendix G")) << r.text;
+  EXPECT_TRUE(hasLine(r.text, "  WWR total (limit 40 %)  43.0 %    40.0 %")) << r.text;
+  EXPECT_TRUE(hasLine(r.text, "  SRR (limit 3 %)         6.6 %     3.0 %")) << r.text;
+  EXPECT_TRUE(hasLine(r.text, "  curtainwall_glazing_fv40_nr    fenestr_vertical_30to40 (WWR 30-40 %)  1.7 -> 3.237  "
+                              "0.35 -> 0.39"))
+      << r.text;
+  EXPECT_TRUE(hasLine(r.text, "  skylight_glass_sky100_nr       skylight_2to100 (SRR 2-100 %)  ")) << r.text;
+  EXPECT_EQ(r.json["edition"], "90.1-2019 Appendix G");
+  EXPECT_EQ(r.json["limits"]["skylight_roof"], 0.03);
+  EXPECT_EQ(r.json["limits"]["window_wall"], 0.4);
+  EXPECT_TRUE(r.json["limits"]["building_area_types"].empty());
+  int banded = 0;
+  for (const Json& w : r.json["window_constructions"]) {
+    if (w["band"].is_null()) {
+      EXPECT_EQ(w["row"].get<std::string>().rfind("opaque_door", 0), 0u) << w["row"];
+      continue;
+    }
+    ++banded;
+    const bool skylight = w["row"].get<std::string>().rfind("skylight", 0) == 0;
+    EXPECT_EQ(w["band"]["of"], skylight ? "gross_roof" : "gross_wall");
+    EXPECT_EQ(w["band"]["percent"], skylight ? "2-100" : "30-40");
+  }
+  EXPECT_EQ(banded, 14);
+
+  // Under 90.1-2010 the limits of 2007 and no bands.
+  Reported r2010 = reportOf(dir, "job-2010.xml");
+  EXPECT_TRUE(hasLine(r2010.text, "Rated against ASHRAE 90.1-2010")) << r2010.text;
+  EXPECT_TRUE(hasLine(r2010.text, "  SRR (limit 5 %)         6.6 %     5.0 %")) << r2010.text;
+  for (const Json& w : r2010.json["window_constructions"]) EXPECT_TRUE(w["band"].is_null());
+}
+
+TEST(ReportEditions, BuildingAreaTypesAndTheirRatios) {
+  TempDir dir;
+  copyFolder(examplePath("office"), dir.path());
+  for (const char* floor : {"office_ground.xml", "office_upper.xml"}) {
+    std::string text = readFile(dir / floor);
+    const std::string from = "<building ashraeoccupation=\"nonresidential\"";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), from + " building_area_type=\"Office 5,000 to 50,000 sq ft\"");
+    writeFile(dir / floor, text);
+  }
+  Reported r = reportOf(dir, "job-2022.xml");
+  EXPECT_TRUE(hasLine(r.text, "  WWR total  ")) << r.text;
+  EXPECT_TRUE(hasLine(r.text, "    Office 5,000 to 50,000 sq ft (ratio 31 %)")) << r.text;
+  EXPECT_TRUE(hasLine(r.text, "    other blocks (limit 40 %)")) << r.text;
+  const Json& types = r.json["limits"]["building_area_types"];
+  ASSERT_EQ(types.size(), 1u);
+  EXPECT_EQ(types[0]["name"], "Office 5,000 to 50,000 sq ft");
+  EXPECT_EQ(types[0]["window_wall_ratio"], 0.31);
+  EXPECT_NEAR(types[0]["baseline_window_wall_ratio"].get<double>(), 0.31, 1e-9);
+  // The office glazing was cut to 31 %: the 30-40 band.
+  EXPECT_TRUE(hasLine(r.text, "  curtainwall_glazing_fv40_nr    fenestr_vertical_30to40 (WWR 30-40 %)")) << r.text;
+}
+
+}  // namespace
+}  // namespace qorbb::test
