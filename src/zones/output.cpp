@@ -17,8 +17,8 @@ Element firstBorder(const CXmlDoc& copy) {
   return findChild(findChild(copy.rootElement("zutdata"), "thermal_block_connections"), "border");
 }
 
-}  // namespace
-
+// Points every block at its variant geometry file. True (after event 1064)
+// when a block names none.
 bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix) {
   bool failed = false;
   Element blocks = findChild(copy.rootElement("zutdata"), "thermal_blocks");
@@ -28,6 +28,8 @@ bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix) {
   return failed;
 }
 
+// Names the construction of every border next to a semiheated block as its
+// semiheated copy.
 void renameSemiheatedBorders(CXmlDoc& copy) {
   const RunState& state = runState();
   const std::vector<AshraeType>& classes = state.zones.borderClasses;
@@ -43,6 +45,8 @@ void renameSemiheatedBorders(CXmlDoc& copy) {
   }
 }
 
+// Enters the construction of every border in the material files of both
+// its blocks as used.
 void markBorderPartNames(const CXmlDoc& copy) {
   RunState& state = runState();
   const auto& blocks = state.zones.blockIndexByName;
@@ -57,6 +61,8 @@ void markBorderPartNames(const CXmlDoc& copy) {
     }
   }
 }
+
+}  // namespace
 
 bool writeZoneFiles() {
   RunState& state = runState();

@@ -18,8 +18,5 @@ bool readZoneFile(const std::string& path);
 
 // Saves one baseline zone file per variant. True on failure.
 bool writeZoneFiles();
-bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix);
-void renameSemiheatedBorders(CXmlDoc& copy);
-void markBorderPartNames(const CXmlDoc& copy);
 
 }  // namespace qorbb
