@@ -100,16 +100,10 @@ void closeFile(FileHandle file) {
 }
 
 bool replaceFile(const std::string& from, const std::string& target) {
-  if (::rename(from.c_str(), target.c_str()) != 0) return false;
-  // The new name itself lasts through a crash once its folder is synced.
-  std::string::size_type slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    (void)::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  // The folder itself is not synced: after a power loss the target is its
+  // earlier file or the new one, each complete, and a sync of the folder per
+  // file would double the cost of a run's saves.
+  return ::rename(from.c_str(), target.c_str()) == 0;
 }
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
