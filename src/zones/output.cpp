@@ -52,10 +52,12 @@ void markBorderPartNames(const CXmlDoc& copy) {
   const auto& blocks = state.zones.blockIndexByName;
   for (Element border = firstBorder(copy); border; border = findNextSibling(border, "border")) {
     std::string partName = getAttribute(border, "building_part_name");
-    auto a = blocks.find(getAttribute(border, "block_a"));
-    auto b = blocks.find(getAttribute(border, "block_b"));
-    if (a == blocks.end() || b == blocks.end()) continue;
-    for (int index : {a->second, b->second}) {
+    // An existing border may name a block that is not in the file; its
+    // construction still stays in the file of the block that is.
+    for (const char* side : {"block_a", "block_b"}) {
+      auto block = blocks.find(getAttribute(border, side));
+      if (block == blocks.end()) continue;
+      int index = block->second;
       if (index < 0 || static_cast<std::size_t>(index) >= state.geometries.size()) continue;
       state.materialFiles[state.geometries[index].materialIndex].usedPartNames.insert(partName);
     }

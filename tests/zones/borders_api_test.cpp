@@ -89,8 +89,9 @@ struct Case {
   std::vector<std::vector<std::string>> holders;
 };
 
-std::string border(const char* a, const char* b, const char* part) {
-  return std::string("<border block_a=\"") + a + "\" block_b=\"" + b + "\" building_part_name=\"" + part + "\"/>";
+std::string border(const char* a, const char* b, const char* part, const char* extra = "") {
+  return std::string("<border block_a=\"") + a + "\" block_b=\"" + b + "\" building_part_name=\"" + part + "\"" +
+         extra + "/>";
 }
 
 const std::vector<std::string> both = {"a", "b"};
@@ -129,6 +130,11 @@ std::vector<Case> cases() {
        {},
        {"hatch"},
        {both}},
+      {"existing border to a block that is not in the file",
+       {partition("old_wall"), "", "", border("office", "elsewhere", "old_wall", R"( ashraeexisting="true")")},
+       {},
+       {"old_wall"},
+       {{"a"}}},
       {"construction missing from the first block's file",
        {"", "", window("store_only", "mfother"), border("office", "store", "store_only")},
        {},
