@@ -24,7 +24,7 @@ std::string withArgumentNames(std::string_view text) {
   return out;
 }
 
-// The codes of the catalogue, a range per severity: "2, 1000 to 1068 and
+// The codes of the catalogue, a range per severity: "2, 1000 to 1069 and
 // 2002 to 2019".
 std::string codeRanges() {
   std::vector<std::string> ranges;

@@ -18,6 +18,17 @@
 namespace qorbb {
 namespace {
 
+// Names an opaque part after the template of its class, sized for the
+// occupancy. A class the settings hold no template of would leave the part
+// naming a construction that no material file gets: reported once per
+// document and class, and true.
+bool nameOpaquePart(Element part, AshraeType type, const std::string& occupancy) {
+  setAttribute(part, "name", classPartName(type, occupancy));
+  if (hasPartTemplate(className(type))) return false;
+  reportEventOnce(Event::classWithoutTemplate, {documentName(part), className(type)});
+  return true;
+}
+
 Element partsElement(const VUTData& record) {
   return findChild(findChild(record.rootElement("vutdata"), "building"), "building_parts");
 }
@@ -83,7 +94,7 @@ bool adjustParts(VUTData& record, const AreaLimits& limits, const WindowsToRatio
     Element part = classified.element;
     AshraeType type = classified.ashraeType;
     if (isOpaqueType(type)) {
-      setAttribute(part, "name", classPartName(type, record.occupancy));
+      if (nameOpaquePart(part, type, record.occupancy)) failed = true;
     } else {
       setAttribute(part, "name", extendPartName(getAttribute(part, "name"), record.occupancy,
                                                 fenestrationRow(type, record.fenestrationGroup)));
@@ -107,21 +118,24 @@ bool adjustParts(VUTData& record, const AreaLimits& limits, const WindowsToRatio
   return failed;
 }
 
-void addSectorWalls(VUTData& record, const AreaSummary& summary, double windowFactor) {
+bool addSectorWalls(VUTData& record, const AreaSummary& summary, double windowFactor) {
+  bool failed = false;
   Element parts = partsElement(record);
   for (int sector = 0; sector < sectorCount; ++sector) {
     double lost = record.windowAreaBySector[sector];
     if (!(lost >= noArea && summary.wallAreaBySector[sector] < noArea)) continue;
     Element wall = appendNewChild(parts, "building_part");
-    setAttribute(wall, "name", classPartName(ashrae::wall, record.occupancy));
+    if (nameOpaquePart(wall, ashrae::wall, record.occupancy)) failed = true;
     setAttribute(wall, "orientation", compassName(sector));
     setAttribute(wall, "area", formatNumber((1 - windowFactor) * lost));
     setAttribute(wall, "lowest_level", formatNumber(record.windowLowestBySector[sector]));
     setAttribute(wall, "highest_level", formatNumber(record.windowHighestBySector[sector]));
   }
+  return failed;
 }
 
-void addGroupSectorWalls(VUTData& record, const WindowsToRatio& group) {
+bool addGroupSectorWalls(VUTData& record, const WindowsToRatio& group) {
+  bool failed = false;
   Element parts = partsElement(record);
   for (int sector = 0; sector < sectorCount; ++sector) {
     // Only a sector without walls gains wall; each block the share that its
@@ -129,28 +143,30 @@ void addGroupSectorWalls(VUTData& record, const WindowsToRatio& group) {
     double lost = (1 - group.windowFactors[sector]) * record.windowAreaBySector[sector];
     if (group.addedWall[sector] < noArea || lost < noArea) continue;
     Element wall = appendNewChild(parts, "building_part");
-    setAttribute(wall, "name", classPartName(ashrae::wall, record.occupancy));
+    if (nameOpaquePart(wall, ashrae::wall, record.occupancy)) failed = true;
     setAttribute(wall, "orientation", compassName(sector));
     setAttribute(wall, "area", formatNumber(lost));
     setAttribute(wall, "lowest_level", formatNumber(record.windowLowestBySector[sector]));
     setAttribute(wall, "highest_level", formatNumber(record.windowHighestBySector[sector]));
   }
+  return failed;
 }
 
 // A share as the events show it: percent, to a thousandth.
 std::string percentText(double share) { return formatNumber(std::round(share * 100000) / 1000) + " %"; }
 
-void addSkylightRoof(VUTData& record, const AreaSummary& summary, double skylightFactor) {
+bool addSkylightRoof(VUTData& record, const AreaSummary& summary, double skylightFactor) {
   // The roof takes up what this document's own skylights lose, so that the
   // building as a whole gains 95 % of its skylight area as roof, however
   // many blocks it has. A document without skylights gains nothing.
-  if (record.skylightArea < noArea) return;
+  if (record.skylightArea < noArea) return false;
   Element roof = appendNewChild(partsElement(record), "building_part");
-  setAttribute(roof, "name", classPartName(ashrae::roof, record.occupancy));
+  bool failed = nameOpaquePart(roof, ashrae::roof, record.occupancy);
   setAttribute(roof, "orientation", "roof");
   setAttribute(roof, "area", formatNumber((1 - skylightFactor) * record.skylightArea));
   setAttribute(roof, "lowest_level", formatNumber(summary.topLevel));
   setAttribute(roof, "highest_level", formatNumber(summary.topLevel));
+  return failed;
 }
 
 }  // namespace
@@ -158,13 +174,15 @@ void addSkylightRoof(VUTData& record, const AreaSummary& summary, double skyligh
 bool applyAreaLimits(VUTData& record, const AreaSummary& summary, const AreaLimits& limits,
                      const WindowsToRatio* group) {
   if (adjustParts(record, limits, group)) return true;
+  bool failed = false;
   if (group) {
-    addGroupSectorWalls(record, *group);
+    failed = addGroupSectorWalls(record, *group);
   } else if (limits.windowFactor > 0) {
-    addSectorWalls(record, summary, limits.windowFactor);
+    failed = addSectorWalls(record, summary, limits.windowFactor);
   }
-  if (limits.skylightFactor > 0 && summary.roofArea < noArea) addSkylightRoof(record, summary, limits.skylightFactor);
-  return false;
+  if (limits.skylightFactor > 0 && summary.roofArea < noArea && addSkylightRoof(record, summary, limits.skylightFactor))
+    failed = true;
+  return failed;
 }
 
 void computeBaselineFenestration() {

@@ -169,6 +169,14 @@ std::string fenestrationRow(AshraeType code, std::string_view group) {
 
 Element ashraeTables() { return findChild(settingsRoot(), "ashrae_90_1"); }
 
+bool hasPartTemplate(std::string_view name) {
+  Element templates = findChild(findChild(ashraeTables(), "part_templates"), "building_parts");
+  for (Element wall = findChild(templates, "wall"); wall; wall = findNextSibling(wall, "wall")) {
+    if (getAttribute(wall, "name") == name) return true;
+  }
+  return false;
+}
+
 Element climateTable() {
   const std::string& table = climateTableName(runState().climateZone);
   if (table.empty()) return nullptr;

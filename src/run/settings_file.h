@@ -32,6 +32,10 @@ std::string classPartName(AshraeType code, std::string_view key);
 // skylight share of the gross roof.
 std::string fenestrationRow(AshraeType code, std::string_view group);
 
+// Whether the settings hold an opaque construction template ("wall" under
+// "part_templates" "building_parts") of that name.
+bool hasPartTemplate(std::string_view name);
+
 // The settings' "ashrae_90_1" element, and in it the climate table of the
 // run's climate zone (null when missing).
 Element ashraeTables();

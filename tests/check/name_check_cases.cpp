@@ -126,5 +126,36 @@ TEST(WholeRuns, EveryWrittenNameResolves) {
   }
 }
 
+// A settings file without the template of a class that parts of the model
+// take: the run fails instead of writing parts that name nothing.
+TEST(WholeRuns, ClassWithoutTemplateFailsTheRun) {
+  struct Case {
+    const char* templateName;
+    std::vector<LogEvent> events;
+  };
+  const Case cases[] = {
+      {"walls_below_grade", {{1069, {"office_ground.xml", "walls_below_grade"}}}},
+      {"roofs_ins_above_deck",
+       {{1069, {"office_upper.xml", "roofs_ins_above_deck"}}, {1069, {"storage.xml", "roofs_ins_above_deck"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templateName);
+    TempDir dir;
+    copyFolder(examplePath("office"), dir.path());
+    std::string settings = readFile(dir / "settings.xml");
+    std::string from = std::string("<wall name=\"") + c.templateName + "\">";
+    ASSERT_NE(settings.find(from), std::string::npos);
+    writeFile(dir / "settings.xml", settings.replace(settings.find(from), from.size(), "<wall name=\"renamed\">"));
+    ScopedCwd cwd(dir.path());
+    EXPECT_EQ(runJob("job.xml"), 1);
+    std::vector<LogEvent> logged;
+    for (const LogEvent& e : readLog("baseline_log.xml")) {
+      if (e.code == 1069) logged.push_back(e);
+    }
+    EXPECT_EQ(logged, c.events);
+    EXPECT_FALSE(fs::exists("materials_office_baseline.xml"));
+  }
+}
+
 }  // namespace
 }  // namespace qorbb::test

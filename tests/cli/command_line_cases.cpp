@@ -249,7 +249,7 @@ TEST(CommandLine, WrongCommandLinesSayWhatIsWrong) {
       {{"explain", "abc"}, "abc"},
       // The codes as the catalogue holds them, a range per severity.
       {{"explain", "9999"},
-       "9999 is not an event code of qorbb (the codes are 2, 1000 to 1068 and 2002 to " +
+       "9999 is not an event code of qorbb (the codes are 2, 1000 to 1069 and 2002 to " +
            std::to_string(eventCatalogue().back().code) + ")"},
       {{"explain", "1065", "1066"}, "1066"},
   };
