@@ -79,7 +79,7 @@ bool scaleBySectors(Element part, const SectorArray& factors, double overall) {
   if (factor == 1) return false;
   double scaled = parseNumber(text) * factor;
   if (scaled < noArea) scaled = 0;
-  if (text.empty() || !writeArea(part, scaled)) {
+  if (text.empty() || !std::isfinite(scaled) || !writeArea(part, scaled)) {
     reportAreaNotWritten(part);
     return true;
   }

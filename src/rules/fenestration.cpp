@@ -32,6 +32,8 @@ WindowsToRatio windowsToRatio(const SectorAreas& areas, double target) {
     window += areas.window[s];
   }
   const double gross = wall + window;
+  // Areas that are not numbers leave the group as proposed.
+  if (!std::isfinite(gross) || !std::isfinite(target)) return result;
   if (window < noArea) {
     result.noWindows = true;
     return result;

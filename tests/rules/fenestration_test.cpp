@@ -3,6 +3,8 @@
 // selects a table row, the skylight share.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "rules/fenestration.h"
 
 namespace qorbb::test {
@@ -76,6 +78,18 @@ TEST(WindowsToRatio, AGroupWithoutWindowsGetsNone) {
     EXPECT_EQ(result.wallFactors[s], 1);
     EXPECT_EQ(result.addedWall[s], 0);
   }
+}
+
+TEST(WindowsToRatio, AreasThatAreNotNumbersLeaveTheGroupAsProposed) {
+  SectorAreas areas;
+  areas.wall[north] = 50;
+  areas.window[north] = std::nan("");
+  WindowsToRatio result = windowsToRatio(areas, 0.31);
+  EXPECT_FALSE(result.noWindows);
+  EXPECT_FALSE(result.targetMissed);
+  EXPECT_EQ(result.windowFactors[north], 1);
+  EXPECT_EQ(result.wallFactors[north], 1);
+  EXPECT_EQ(result.baselineRatio, 0);
 }
 
 TEST(FenestrationBands, TheBandOfARatioSelectsItsRow) {
