@@ -187,7 +187,7 @@ void compareVariant(const Model& first, const Model& other, VariantCheck& check)
 
 // What the checks take from the settings.
 struct CheckSettings {
-  const Settings* values = nullptr;
+  Settings values;
   Element climateTable = nullptr;
   std::vector<std::pair<double, double>> slabPairs;  // (F-factor, R-value) of table A6.3
   std::vector<std::string> templates;                // the opaque construction templates
@@ -195,10 +195,10 @@ struct CheckSettings {
 
 CheckSettings checkSettings() {
   CheckSettings s;
-  s.values = &runState().settings;
+  s.values = runState().settings;
   s.climateTable = climateTable();
-  if (s.values->slabTable)
-    for (const FFactorPair& pair : s.values->slabTable->pairs) s.slabPairs.emplace_back(pair.f, pair.r);
+  if (s.values.slabTable)
+    for (const FFactorPair& pair : s.values.slabTable->pairs) s.slabPairs.emplace_back(pair.f, pair.r);
   Element templates = findChild(findChild(ashraeTables(), "part_templates"), "building_parts");
   for (Element t = findChild(templates, "wall"); t; t = findNextSibling(t, "wall"))
     s.templates.push_back(getAttribute(t, "name"));
@@ -264,7 +264,7 @@ OpaqueCheck checkOpaque(const CheckSettings& s, const MUTData& m, Element constr
     }
     resistance += thickness / *k;
   }
-  if (!check.fFactor) resistance = withSurfaceResistances(resistance, s.values->surfaces, templateName);
+  if (!check.fFactor) resistance = withSurfaceResistances(resistance, s.values.surfaces, templateName);
   if (check.fFactor)
     check.computed = slabFFactor(s.slabPairs, insulationResistance);
   else if (resistance > 0)
@@ -312,16 +312,20 @@ struct NameOrigin {
   std::string base, row, occupancy;
 };
 
-// Checks every baseline construction of the file that the run made: the
-// sized templates, one per occupancy the proposed file serves, and the
-// window copies, one per class and occupancy of the proposed window. Their
-// names follow the library's part-name extension rule.
-void checkConstructions(BaselineReport& report, const CheckSettings& s, const MUTData& baseline,
-                        const MUTData& proposed) {
-  std::map<std::string, NameOrigin> opaqueNames, windowNames;
+// The names of the baseline constructions the run makes from one proposed
+// material file: the sized templates, one per occupancy the file serves, and
+// the window copies, one per occupancy, class and table row of the proposed
+// window. The names and rows are the library's, taken while the proposed
+// model is the run state's.
+struct NamePlan {
+  std::map<std::string, NameOrigin> opaque, windows;
+};
+
+NamePlan namePlan(const CheckSettings& s, const MUTData& proposed) {
+  NamePlan plan;
   for (const std::string& t : s.templates)
     for (const std::string& occupancy : proposed.occupancies)
-      opaqueNames.try_emplace(t + partNameExtension(s.values->extensions, occupancy).text,
+      plan.opaque.try_emplace(t + partNameExtension(s.values.extensions, occupancy).text,
                               NameOrigin{nullptr, t, t, occupancy});
   for (const auto& [name, entry] : proposed.parts) {
     if (!elementNameIs(entry.element, "window")) continue;
@@ -332,12 +336,18 @@ void checkConstructions(BaselineReport& report, const CheckSettings& s, const MU
     for (const std::string& occupancy : entry.occupancies)
       for (AshraeType type : entry.ashraeTypes)
         for (const std::string& group : groups) {
-          const std::string row = fenestrationRow(type, group);
+          std::string row = fenestrationRow(type, group);
           if (!row.empty())
-            windowNames.try_emplace(extendPartName(s.values->extensions, name, occupancy, row).name,
-                                    NameOrigin{entry.element, name, row, occupancy});
+            plan.windows.try_emplace(extendPartName(s.values.extensions, name, occupancy, row).name,
+                                     NameOrigin{entry.element, name, row, occupancy});
         }
   }
+  return plan;
+}
+
+// Checks every construction of the baseline file that the plan names.
+void checkConstructions(BaselineReport& report, const CheckSettings& s, const MUTData& baseline,
+                        const NamePlan& plan) {
   // In file order, each name once: the library finds a construction by its
   // name, and the later of two equal names is the one it finds.
   Element parts = findChild(baseline.rootElement("mutdata"), "building_parts");
@@ -346,12 +356,12 @@ void checkConstructions(BaselineReport& report, const CheckSettings& s, const MU
     auto found = baseline.parts.find(name);
     if (found == baseline.parts.end() || found->second.element != c) continue;
     if (elementNameIs(c, "wall")) {
-      auto o = opaqueNames.find(name);
-      if (o != opaqueNames.end())
+      auto o = plan.opaque.find(name);
+      if (o != plan.opaque.end())
         report.opaque.push_back(checkOpaque(s, baseline, c, name, o->second.base, o->second.occupancy));
     } else if (elementNameIs(c, "window")) {
-      auto o = windowNames.find(name);
-      if (o != windowNames.end())
+      auto o = plan.windows.find(name);
+      if (o != plan.windows.end())
         report.windows.push_back(checkWindow(s, baseline, c, o->second.proposed, o->second.row, o->second.occupancy));
     }
   }
@@ -416,6 +426,9 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   report.climateZone = job.climateZone;
   report.climateTable = climateTableName(job.climateZone);
   report.variantSuffix = job.baselineSuffix();
+  CheckSettings settings = checkSettings();
+  std::vector<NamePlan> plans;
+  for (const MUTData& m : runState().materialFiles) plans.push_back(namePlan(settings, m));
   Model proposed = takeModel();
   if (proposed.areas.roofArea > noArea) report.skylightRowRatio = proposed.areas.skylightRoofRatio;
   {
@@ -434,13 +447,12 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
     for (const VUTData& g : proposed.geometries) report.untypedBlocks |= g.fenestrationGroup.empty();
   }
 
-  // The baseline is read the same way, with the settings of the run.
-  RunState settingsOfRun = std::move(runState());
-  // A baseline part that names no construction, or fits no class, is left
+  // The baseline is read the same way, with the job and the settings of the
+  // run. A baseline part that names no construction, or fits no class, is left
   // out of the sums as the run would leave it out; only a file that cannot
   // be read ends the report.
   auto readVariant = [&](const std::string& suffix, std::string& unreadable) -> std::optional<Model> {
-    resetRun();
+    forgetModel();
     readZoneFile(variantFileName(job.zonePath, suffix));
     if (std::optional<std::string> file = unreadableFile(true)) {
       unreadable = *file;
@@ -466,7 +478,6 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
       report.variants.push_back(std::move(check));
     }
   }
-  runState() = std::move(settingsOfRun);
   if (baseline.geometries.size() != proposed.geometries.size()) {
     error = fmt::format("the baseline zone file {} has {} thermal blocks, the proposed one {}", baselineZone,
                         baseline.geometries.size(), proposed.geometries.size());
@@ -476,12 +487,11 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   report.baseline = areaSums(baseline.areas);
 
   // Each pair of material files once, in the order the blocks first use it.
-  CheckSettings settings = checkSettings();
   std::set<std::pair<int, int>> pairSeen;
   for (size_t i = 0; i < proposed.geometries.size(); ++i) {
     std::pair<int, int> pair{baseline.geometries[i].materialIndex, proposed.geometries[i].materialIndex};
     if (!pairSeen.insert(pair).second) continue;
-    checkConstructions(report, settings, baseline.materialFiles[pair.first], proposed.materialFiles[pair.second]);
+    checkConstructions(report, settings, baseline.materialFiles[pair.first], plans[pair.second]);
   }
 
   // The working folder is the job's folder by now.

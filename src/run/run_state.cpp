@@ -24,4 +24,25 @@ void resetRun() {
   eventLog().clear();
 }
 
+void forgetModel() {
+  RunState& state = runState();
+  auto fresh = std::make_unique<RunState>();
+  fresh->logPath = state.logPath;
+  fresh->corePath = state.corePath;
+  fresh->settingsPath = state.settingsPath;
+  fresh->settingsDocument = state.settingsDocument;
+  fresh->settings = state.settings;
+  fresh->singleSuffix = state.singleSuffix;
+  fresh->rotatedSuffixes = state.rotatedSuffixes;
+  fresh->climateZone = state.climateZone;
+  fresh->rotateBuilding = state.rotateBuilding;
+  fresh->callCore = state.callCore;
+  fresh->windowBandRows = state.windowBandRows;
+  fresh->skylightBandRows = state.skylightBandRows;
+  fresh->bandRowsLoaded = state.bandRowsLoaded;
+  fresh->inputFiles = state.inputFiles;
+  stateSlot() = std::move(fresh);
+  eventLog().clear();
+}
+
 }  // namespace qorbb

@@ -85,5 +85,10 @@ struct RunState {
 RunState& runState();
 // Replaces the run state and the event log by fresh ones.
 void resetRun();
+// Replaces the run state by a fresh one that keeps what the job file and the
+// settings file gave (paths, switches, suffixes, climate zone, the settings
+// and the table rows read from them, the files read), and empties the event
+// log: the state in which a second model is read as the first one was.
+void forgetModel();
 
 }  // namespace qorbb

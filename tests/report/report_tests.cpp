@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "report_command.h"
 #include "example_run.h"
 #include "report_model.h"
 #include "report_render.h"
+#include "xml/document.h"
 
 namespace qorbb::test {
 namespace {
@@ -354,6 +356,39 @@ TEST(Report, NamesThatDoNotResolveAreFailedChecks) {
   EXPECT_NE(page.find("<td>office_ground</td><td>curtainwall_glazing_x</td><td>materials_office_baseline.xml</td>"),
             std::string::npos);
   EXPECT_NE(page.find("names <code>storage_baseline_270.xml</code>, which cannot be read"), std::string::npos);
+}
+
+// Every window, door and skylight construction of the written baseline
+// material files is a copy the run made, and the report checks each one: in
+// the example's edition and in editions whose tables choose the window rows
+// by a band of the baseline ratio.
+TEST(Report, EveryBaselineWindowCopyIsChecked) {
+  for (const char* edition : {"", "settings-90.1-2019-si.xml", "settings-90.1-2022-si.xml"}) {
+    SCOPED_TRACE(*edition ? edition : "the example's settings");
+    TempDir dir;
+    copyFolder(examplePath("office"), dir.path());
+    if (*edition) fs::copy_file(examplePath("../data/settings") / edition, dir / "settings.xml", fs::copy_options::overwrite_existing);
+    {
+      ScopedCwd cwd(dir.path());
+      ASSERT_EQ(QORBB_run("job.xml"), QORBB_OK);
+    }
+    BaselineReport r = readReport(dir);
+    std::multiset<std::string> written, checked;
+    for (const char* file : {"materials_office_baseline.xml", "materials_storage_baseline.xml"}) {
+      CXmlDoc doc;
+      doc.load((dir / file).string());
+      ASSERT_TRUE(doc.hasDocument()) << file;
+      Element parts = findChild(doc.rootElement("mutdata"), "building_parts");
+      for (Element w = findChild(parts, "window"); w; w = findNextSibling(w, "window"))
+        written.insert(getAttribute(w, "name") + " in " + file);
+    }
+    for (const report::WindowCheck& w : r.windows) {
+      checked.insert(w.name + " in " + w.materialFile);
+      EXPECT_TRUE(w.matches) << w.name;
+    }
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(checked, written);
+  }
 }
 
 TEST(Report, CommandFailsWithTheFileItCannotRead) {
