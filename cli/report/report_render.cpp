@@ -273,6 +273,16 @@ mstch::array variantDetailsOf(const BaselineReport& r) {
   return lines;
 }
 
+mstch::array areaTypeRows(const BaselineReport& r) {
+  mstch::array rows;
+  for (const AreaTypeLimit& t : r.areaTypes)
+    rows.push_back(mstch::map{{"name", t.name},
+                              {"ratio", limitText(t.ratio)},
+                              {"proposed", percent(t.proposed)},
+                              {"baseline", percent(t.baseline)}});
+  return rows;
+}
+
 mstch::map pageContext(const BaselineReport& r, const EventText& eventText, const Figures& f) {
   std::vector<Bar> sectors;
   mstch::array sectorRows;
@@ -369,6 +379,11 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
                          {{"skylights", skylightRoofRatio(r.proposed), skylightRoofRatio(r.baseline)}},
                          r.skylightLimit, 200, 160)},
       {"edition", r.edition},
+      {"skylightLimit", limitText(r.skylightLimit)},
+      {"skylightBands", std::any_of(r.windows.begin(), r.windows.end(), [](const WindowCheck& w) { return w.skylightBand; })},
+      {"hasAreaTypes", !r.areaTypes.empty()},
+      {"untypedBlocks", r.untypedBlocks},
+      {"areaTypes", areaTypeRows(r)},
       {"opaqueVerdict", opaqueVerdict(r)},
       {"opaqueAllOk", differing(r) == 0 && !r.opaque.empty()},
       {"opaque", opaque},

@@ -20,6 +20,7 @@ using Json = nlohmann::json;
 struct Reported {
   std::string text;
   Json json;
+  std::string page;
 };
 
 Reported reportOf(const TempDir& dir, const std::string& job) {
@@ -29,10 +30,11 @@ Reported reportOf(const TempDir& dir, const std::string& job) {
   options.job = job;
   options.folder = dir.path().string();
   options.json = "report.json";
+  options.output = "page.html";
   std::ostringstream out, err;
   EXPECT_EQ(report::runReportCommand(options, out, err), 0) << err.str();
   expectMatchesSchema("report.schema.json", dir / "report.json");
-  return {out.str(), Json::parse(readFile(dir / "report.json"))};
+  return {out.str(), Json::parse(readFile(dir / "report.json")), readFile(dir / "page.html")};
 }
 
 bool hasLine(const std::string& text, const std::string& start) {
@@ -66,6 +68,10 @@ TEST(ReportEditions, TheExampleOfficeUnderTheStableBaseline) {
     EXPECT_EQ(w["band"]["percent"], skylight ? "2-100" : "30-40");
   }
   EXPECT_EQ(banded, 14);
+  EXPECT_NE(r.page.find("ASHRAE 90.1-2019 Appendix G"), std::string::npos);
+  EXPECT_NE(r.page.find("limit 3 %"), std::string::npos);
+  EXPECT_NE(r.page.find("fenestr_vertical_30to40 (WWR 30-40 %)"), std::string::npos);
+  EXPECT_EQ(r.page.find("id=\"area-types\""), std::string::npos);
 
   // Under 90.1-2010 the limits of 2007 and no bands.
   Reported r2010 = reportOf(dir, "job-2010.xml");
@@ -93,6 +99,8 @@ TEST(ReportEditions, BuildingAreaTypesAndTheirRatios) {
   EXPECT_EQ(types[0]["name"], "Office 5,000 to 50,000 sq ft");
   EXPECT_EQ(types[0]["window_wall_ratio"], 0.31);
   EXPECT_NEAR(types[0]["baseline_window_wall_ratio"].get<double>(), 0.31, 1e-9);
+  EXPECT_NE(r.page.find("<tr><td>Office 5,000 to 50,000 sq ft</td><td class=\"num\">31 %</td>"), std::string::npos)
+      << r.page;
   // The office glazing was cut to 31 %: the 30-40 band.
   EXPECT_TRUE(hasLine(r.text, "  curtainwall_glazing_fv40_nr    fenestr_vertical_30to40 (WWR 30-40 %)")) << r.text;
 }
