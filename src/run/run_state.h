@@ -35,6 +35,9 @@ namespace qorbb {
 //    record; its skylightRoofRatio is set once the zone file has been read.
 //  - settings is the value read from settingsDocument; a failed read leaves
 //    both as they were at the start of the run: no document, default values.
+//  - What is worked out on first use (the band rows, the baseline
+//    fenestration of the groups) is valid once its flag is set; it comes
+//    from the settings and the areas, which no step changes after reading.
 //  - inputFiles holds every file the run has parsed.
 //  - variantSuffixes is filled by the output phase before anything is
 //    written; dataFiles and resultFiles grow as the files are written.
