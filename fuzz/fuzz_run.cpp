@@ -13,6 +13,7 @@
 // library (a core path) are passed over: the run must stay in its sandbox.
 // After each run no written file may hold a non-finite number ("nan", "inf")
 // that the inputs did not already hold as the same text.
+#include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <unistd.h>
 
@@ -123,24 +124,13 @@ bool leavesSandbox(const fs::path& file) {
   qorbb::CXmlDoc doc;
   doc.load(file.string());
   if (!doc.hasDocument()) return false;
-  xmlNodePtr node = xmlDocGetRootElement(doc.document());
-  while (node) {
-    if (node->type == XML_ELEMENT_NODE) {
-      for (std::string_view name : names) {
-        std::string value = qorbb::getAttribute(node, name);
-        if (value.find('/') != std::string::npos) return true;
-        if (name == "corepath" && !value.empty()) return true;
-      }
-      if (node->children) {
-        node = node->children;
-        continue;
-      }
+  for (qorbb::Element e = qorbb::Element::of(xmlDocGetRootElement(doc.document())); e;
+       e = qorbb::nextElementInDocumentOrder(e)) {
+    for (std::string_view name : names) {
+      std::string value = qorbb::getAttribute(e, name);
+      if (value.find('/') != std::string::npos) return true;
+      if (name == "corepath" && !value.empty()) return true;
     }
-    while (node && !node->next) {
-      node = node->parent;
-      if (node && node->type == XML_DOCUMENT_NODE) node = nullptr;
-    }
-    if (node) node = node->next;
   }
   return false;
 }
@@ -181,22 +171,11 @@ bool forEachAttributeValue(const fs::path& file, Visit visit) {
   qorbb::CXmlDoc doc;
   doc.load(file.string());
   if (!doc.hasDocument()) return false;
-  xmlNodePtr node = xmlDocGetRootElement(doc.document());
-  while (node) {
-    if (node->type == XML_ELEMENT_NODE) {
-      for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
-        visit(qorbb::getAttribute(node, reinterpret_cast<const char*>(attr->name)));
-      }
-      if (node->children) {
-        node = node->children;
-        continue;
-      }
-    }
-    while (node && !node->next) {
-      node = node->parent;
-      if (node && node->type == XML_DOCUMENT_NODE) node = nullptr;
-    }
-    if (node) node = node->next;
+  std::map<std::string, std::string> attributes;
+  for (qorbb::Element e = qorbb::Element::of(xmlDocGetRootElement(doc.document())); e;
+       e = qorbb::nextElementInDocumentOrder(e)) {
+    qorbb::collectAttributes(e, attributes);
+    for (const auto& [name, value] : attributes) visit(value);
   }
   return true;
 }
