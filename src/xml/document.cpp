@@ -40,6 +40,12 @@ xmlAttrPtr findAttribute(xmlNodePtr element, std::string_view name) {
 // budget (entity bombs, one large entity referenced thousands of times) or
 // nest elements deeper than the parser itself allows is refused like a
 // malformed one. External entities are never read: their references vanish.
+// A node list that belongs to no tree, freed by its owner.
+struct NodeListDeleter {
+  void operator()(xmlNodePtr list) const noexcept { xmlFreeNodeList(list); }
+};
+using NodeList = std::unique_ptr<xmlNode, NodeListDeleter>;
+
 class EntityInliner {
  public:
   explicit EntityInliner(xmlDocPtr doc) : doc_(doc) {}
@@ -85,10 +91,8 @@ class EntityInliner {
         if (entity->children) {
           if (!appendText(entity->children, out, nesting + 1)) return false;
         } else if (entity->content) {
-          xmlNodePtr parsed = xmlStringGetNodeList(doc_, entity->content);
-          bool ok = appendText(parsed, out, nesting + 1);
-          xmlFreeNodeList(parsed);
-          if (!ok) return false;
+          NodeList parsed(xmlStringGetNodeList(doc_, entity->content));
+          if (!appendText(parsed.get(), out, nesting + 1)) return false;
         }
       }
     }
