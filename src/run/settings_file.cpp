@@ -94,18 +94,17 @@ void loadBandRows() {
 
 }  // namespace
 
-bool readSettings() {
-  RunState& state = runState();
-  state.settingsDocument.load(state.settingsPath);
-  if (!state.settingsDocument.hasDocument()) {
-    reportEvent(Event::settingsFileUnreadable, {state.settingsPath});
-    return true;
+std::optional<SettingsFile> readSettingsFile(const std::string& path) {
+  SettingsFile file;
+  file.document.load(path);
+  if (!file.document.hasDocument()) {
+    reportEvent(Event::settingsFileUnreadable, {path});
+    return std::nullopt;
   }
-  rememberInputFile(state.settingsPath);
-  Element root = settingsRoot();
+  Element root = file.document.rootElement("qorbbsettings");
   if (getAttribute(findChild(root, "version"), "value") != "2") reportEvent(Event::settingsVersionDiffers, {"2"});
 
-  Settings settings;
+  Settings& settings = file.settings;
   Element defaults = findChild(root, "defaults");
   struct Resistance {
     const char* attribute;
@@ -131,7 +130,16 @@ bool readSettings() {
   settings.extensions = readExtensions(root);
   settings.slabTable = readSlabTable(root);
   readEditionRules(root, settings);
-  state.settings = std::move(settings);
+  return file;
+}
+
+bool readSettings() {
+  RunState& state = runState();
+  std::optional<SettingsFile> file = readSettingsFile(state.settingsPath);
+  if (!file) return true;
+  rememberInputFile(state.settingsPath);
+  state.settingsDocument = std::move(file->document);
+  state.settings = std::move(file->settings);
   return false;
 }
 

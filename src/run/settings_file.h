@@ -3,6 +3,7 @@
 // from them, with the events of what is missing.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,17 @@
 #include "xml/document.h"
 
 namespace qorbb {
+
+// A settings file as read: the document, which holds the climate tables and
+// the construction templates, and the values the rules take.
+struct SettingsFile {
+  CXmlDoc document;
+  Settings settings;
+};
+
+// Reads the settings file at path, reporting what is out of range; none
+// (after event 1008) when it cannot be read.
+std::optional<SettingsFile> readSettingsFile(const std::string& path);
 
 // Reads the settings file named by the run state into the run state. True
 // (after event 1008) when it cannot be read.

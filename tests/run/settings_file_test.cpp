@@ -106,6 +106,29 @@ TEST(Settings, ReportsEachDefaultOutOfRange) {
   }
 }
 
+TEST(Settings, ReadingAFileGivesItsValuesAndLeavesTheRunAlone) {
+  TempDir dir;
+  resetRun();
+  const std::string path = (dir / "settings.xml").string();
+  test::writeFile(path, "<qorbbsettings><version value=\"2\"/><defaults wall_ext_res=\"0.5\" roof_solar_abs=\"70\"/>"
+                        "<partnameextensions><semiheated ext=\"_sh\"/></partnameextensions>"
+                        "<ashrae_90_1><table_a6_3><pair f=\"0.5\" r=\"1\"/><pair f=\"\"/></table_a6_3>"
+                        "</ashrae_90_1></qorbbsettings>");
+  std::optional<SettingsFile> file = readSettingsFile(path);
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(file->document.rootElement("qorbbsettings"));
+  EXPECT_EQ(file->settings.surfaces.wallExt, 0.5);
+  EXPECT_EQ(file->settings.extensions, (PartNameExtensions{{"semiheated", "_sh"}}));
+  ASSERT_TRUE(file->settings.slabTable);
+  EXPECT_EQ(file->settings.slabTable->pairs.size(), 1u);
+  EXPECT_EQ(file->settings.slabTable->incompletePairs, 1);
+  EXPECT_FALSE(runState().settingsDocument.hasDocument());
+  EXPECT_EQ(runState().settings.surfaces.wallExt, 0);
+
+  EXPECT_FALSE(readSettingsFile((dir / "absent.xml").string()));
+  EXPECT_EQ(events().back(), (LogEvent{1008, {(dir / "absent.xml").string()}}));
+}
+
 TEST(Settings, ValuesOutOfRangeAreKeptAsRead) {
   TempDir dir;
   ASSERT_FALSE(readSettingsText(dir, "<qorbbsettings><version value=\"2\"/>"
