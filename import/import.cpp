@@ -1,6 +1,7 @@
 // Writing an imported building as a qorbb model, and the import as a whole.
 #include "import.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -160,10 +161,23 @@ ImportResult importGbxml(const ImportOptions& options) {
     return result;
   }
 
+  const SettingsFacts facts = settingsFacts(settings);
+  // Zone 3 alone where the tables tell its subzones apart: the run would
+  // refuse it (event 1013), so the import does.
+  auto hasTable = [&](const char* name) {
+    return std::find(facts.climateTables.begin(), facts.climateTables.end(), name) != facts.climateTables.end();
+  };
+  if (options.climateZone == "zone3" && !hasTable("table_5_5_3") && hasTable("table_5_5_3a")) {
+    result.status = 1;
+    result.message = fmt::format("settings file {} tells zones 3A, 3B and 3C apart: name zone3a, zone3b or zone3c",
+                                 options.settings.string());
+    return result;
+  }
+
   // The type as the settings' table names it.
   std::string buildingAreaType;
   if (!options.buildingAreaType.empty()) {
-    std::vector<std::string> types = buildingAreaTypes(settings);
+    const std::vector<std::string>& types = facts.buildingAreaTypes;
     for (const std::string& type : types) {
       if (sameIgnoringCase(type, options.buildingAreaType)) buildingAreaType = type;
     }
@@ -229,30 +243,37 @@ ImportResult importGbxml(const ImportOptions& options) {
   return result;
 }
 
-std::vector<std::string> buildingAreaTypes(const std::string& settingsText) {
-  std::vector<std::string> types;
-  if (settingsText.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return types;
+SettingsFacts settingsFacts(const std::string& settingsText) {
+  SettingsFacts facts;
+  if (settingsText.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return facts;
   // No network, no entity expansion: only the table's own text counts.
   xmlDocPtr doc = xmlReadMemory(settingsText.data(), static_cast<int>(settingsText.size()), nullptr, nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (!doc) return types;
+  if (!doc) return facts;
   std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> owner(doc, xmlFreeDoc);
   auto named = [](xmlNodePtr node, const char* name) {
     return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
   };
   xmlNodePtr root = xmlDocGetRootElement(doc);
-  if (!root || !named(root, "qorbbsettings")) return types;
+  if (!root || !named(root, "qorbbsettings")) return facts;
   for (xmlNodePtr table = root->children; table; table = table->next) {
     if (!named(table, "building_area_types")) continue;
     for (xmlNodePtr row = table->children; row; row = row->next) {
       if (!named(row, "building_area_type")) continue;
       xmlChar* name = xmlGetProp(row, reinterpret_cast<const xmlChar*>("name"));
-      if (name && *name) types.emplace_back(reinterpret_cast<const char*>(name));
+      if (name && *name) facts.buildingAreaTypes.emplace_back(reinterpret_cast<const char*>(name));
       xmlFree(name);
     }
     break;  // only the first table counts
   }
-  return types;
+  for (xmlNodePtr tables = root->children; tables; tables = tables->next) {
+    if (!named(tables, "ashrae_90_1")) continue;
+    for (xmlNodePtr table = tables->children; table; table = table->next) {
+      if (table->type == XML_ELEMENT_NODE) facts.climateTables.emplace_back(reinterpret_cast<const char*>(table->name));
+    }
+    break;
+  }
+  return facts;
 }
 
 std::string summaryText(const ImportOptions& options, const ImportedModel& model) {

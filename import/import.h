@@ -25,9 +25,14 @@ struct ImportOptions {
   std::string buildingAreaType;
 };
 
-// The building area types of a settings file's text, in table order; none
-// when it has no table (or is not XML).
-std::vector<std::string> buildingAreaTypes(const std::string& settingsText);
+// What the import needs to know of the settings it copies: the building
+// area types in table order (none when there is no table) and the names of
+// the climate tables. Empty for a text that is not a settings file.
+struct SettingsFacts {
+  std::vector<std::string> buildingAreaTypes;
+  std::vector<std::string> climateTables;
+};
+SettingsFacts settingsFacts(const std::string& settingsText);
 
 // The qorbb model of one building, as plain records. Areas in m2, levels in m.
 struct ModelPart {

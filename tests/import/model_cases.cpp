@@ -412,14 +412,16 @@ TEST(ImportCommandLine, EditionAndBuildingAreaType) {
     const char* words;
   };
   const Case refused[] = {
-      {"--edition 2013", 64, "2013"},
-      {"--edition 2022 --building-type Office", 1, "\"Office\" is not one of \"All others\", \"Grocery store\""},
-      {"--edition 2010 --building-type 'All others'", 1, "has no building area types"},
-      {"--edition 2019 --settings " + (dir / "office" / kSettingsFile).string(), 64, "excludes"},
+      {"--climate-zone zone5 --edition 2013", 64, "2013"},
+      {"--climate-zone zone5 --edition 2022 --building-type Office", 1,
+       "\"Office\" is not one of \"All others\", \"Grocery store\""},
+      {"--climate-zone zone5 --edition 2010 --building-type 'All others'", 1, "has no building area types"},
+      {"--climate-zone zone3 --edition 2022", 1, "name zone3a, zone3b or zone3c"},
+      {"--climate-zone zone5 --edition 2019 --settings " + (dir / "office" / kSettingsFile).string(), 64, "excludes"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.args);
-    EXPECT_EQ(qorbbCli("import " + gbxml + " -o " + model + "3 --climate-zone zone5 " + c.args, out), c.status);
+    EXPECT_EQ(qorbbCli("import " + gbxml + " -o " + model + "3 " + c.args, out), c.status);
     EXPECT_NE(test::readFile(out).find(c.words), std::string::npos) << test::readFile(out);
     EXPECT_FALSE(fs::exists(dir / "office3"));
   }
