@@ -31,7 +31,7 @@ bool readMaterialFile(const std::string& path, int& index) {
   }
   for (Element p = firstChildElement(findChild(root, "building_parts")); p; p = nextSiblingElement(p)) {
     std::string name = getAttribute(p, "name");
-    if (!name.empty()) mut.parts[name] = PartEntry{p, {}, {}};
+    if (!name.empty()) mut.parts[name].element = p;
   }
 
   index = static_cast<int>(list.size());

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <new>
 
-#include "run/events.h"
 #include "run/replacement_file.h"
 #include "xml/library_scope.h"
 #include "xml/libxml.h"
@@ -485,10 +484,7 @@ bool collectAttributes(Element handle, std::map<std::string, std::string>& attri
 
 bool applyVariantSuffix(Element element, std::string_view attribute, const std::string& suffix) {
   std::string value = getAttribute(element, attribute);
-  if (value.empty()) {
-    reportEvent(Event::variantPathEmpty, {elementName(element), std::string(attribute)});
-    return true;
-  }
+  if (value.empty()) return true;
   setAttribute(element, attribute, variantFileName(value, suffix));
   return false;
 }

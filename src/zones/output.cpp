@@ -13,6 +13,14 @@
 namespace qorbb {
 namespace {
 
+// Rewrites a file path of the element to its variant file name. True (after
+// event 1064) when the element has no such path.
+bool suffixPath(Element element, std::string_view attribute, const std::string& suffix) {
+  if (!applyVariantSuffix(element, attribute, suffix)) return false;
+  reportEvent(Event::variantPathEmpty, {elementName(element), std::string(attribute)});
+  return true;
+}
+
 Element firstBorder(const CXmlDoc& copy) {
   return findChild(findChild(copy.rootElement("zutdata"), "thermal_block_connections"), "border");
 }
@@ -23,7 +31,7 @@ bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix) {
   bool failed = false;
   Element blocks = findChild(copy.rootElement("zutdata"), "thermal_blocks");
   for (Element block = findChild(blocks, "thermal_block"); block; block = findNextSibling(block, "thermal_block")) {
-    if (applyVariantSuffix(block, "input", suffix)) failed = true;
+    if (suffixPath(block, "input", suffix)) failed = true;
   }
   return failed;
 }
@@ -72,7 +80,7 @@ bool writeZoneFiles() {
   for (const std::string& suffix : state.variantSuffixes) {
     CXmlDoc copy = state.zones.deepCopy();
     Element io = findChild(copy.rootElement("zutdata"), "io");
-    if (io && (applyVariantSuffix(io, "output", suffix) || applyVariantSuffix(io, "log", suffix))) {
+    if (io && (suffixPath(io, "output", suffix) || suffixPath(io, "log", suffix))) {
       failed = true;
       continue;
     }

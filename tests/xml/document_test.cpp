@@ -261,7 +261,7 @@ TEST(Document, ApplyVariantSuffixRewritesPathsOrReports1064) {
   EXPECT_TRUE(applyVariantSuffix(io, "input", "_b"));
   EXPECT_TRUE(applyVariantSuffix(nullptr, "input", "_b"));
   EXPECT_EQ(getAttribute(io, "log"), "");
-  EXPECT_EQ(events(), (std::vector<LogEvent>{{1064, {"io", "log"}}, {1064, {"io", "input"}}, {1064, {"", "input"}}}));
+  EXPECT_TRUE(events().empty());
   std::map<std::string, std::string> attributes;
   collectAttributes(io, attributes);
   EXPECT_EQ(attributes.count("input"), 0u);
