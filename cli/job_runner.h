@@ -31,10 +31,15 @@ JobOutcome runJob(const std::string& jobPath, OutcomeFormat format = OutcomeForm
 std::string jsonOutcomeLine(const std::string& jobPath, int result, const std::string& logPath,
                             const std::string& problem, const std::vector<LogEvent>& events = {});
 
+// The outcome of a job of which nothing but a problem is known.
+JobOutcome problemOutcome(const std::string& jobPath, int result, const std::string& problem, OutcomeFormat format);
+
 // Runs every job, at most `parallel` at once, each in a process of its own
 // (the library keeps module-wide state, so one process never holds two runs).
 // `done` is called in job order, each as soon as it and every job before it
-// has ended. Returns the worst result.
+// has ended. Returns the worst result. On Windows a job's process is this
+// program started again as `qorbb run [--json] -- JOB`, so there it must be
+// the qorbb command.
 int runJobs(const std::vector<std::string>& jobPaths, int parallel,
             const std::function<void(const JobOutcome&)>& done,
             OutcomeFormat format = OutcomeFormat::words);

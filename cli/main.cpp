@@ -1,10 +1,12 @@
 // qorbb: the command-line host of the baseline building library.
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include "command.h"
+#include "platform.h"
 #include "report/report_subcommand.h"
 
 int main(int argc, char** argv) {
@@ -24,8 +26,11 @@ int main(int argc, char** argv) {
   addReportCommand(app, dispatch);
   addImportCommand(app, dispatch);
 
+  std::vector<std::string> arguments = commandLineArguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(pointers.size()), pointers.data());
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? 0 : kUsageError;
   }

@@ -1,10 +1,8 @@
 // `qorbb run JOB.xml... [-C DIR] [-j N]`: runs jobs and prints their logs in words.
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -25,10 +23,13 @@ struct RunOptions {
 int run(const RunOptions& options) {
   // Paths in a job file are relative to the working folder, so the folder
   // is changed before any job file is looked at.
-  if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) {
-    fmt::print(stderr, "qorbb run: cannot change to folder {}: {}\n", options.directory,
-               std::strerror(errno));
-    return kUsageError;
+  if (!options.directory.empty()) {
+    std::error_code error;
+    std::filesystem::current_path(std::u8string(options.directory.begin(), options.directory.end()), error);
+    if (error) {
+      fmt::print(stderr, "qorbb run: cannot change to folder {}: {}\n", options.directory, error.message());
+      return kUsageError;
+    }
   }
   OutcomeFormat format = options.json ? OutcomeFormat::json : OutcomeFormat::words;
   if (options.jobs.size() == 1) {
