@@ -2,7 +2,9 @@
 // library is given is UTF-8 text, as on Linux; it is turned into the wide
 // text of Windows' own calls here and nowhere else.
 #define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <atomic>

@@ -245,6 +245,15 @@ CXmlDoc::Tree expanded(xmlDocPtr parsed) {
 
 void CXmlDoc::load(const std::string& filePath) {
   Tree doc = expanded(xmlReadFile(filePath.c_str(), nullptr, parseOptions()));
+  // The document stands in events for its file as the job named it;
+  // libxml2 keeps a URI of an absolute path instead on Windows
+  // ("file:/C:/...").
+  if (doc && (!doc->URL || nameOf(doc->URL) != filePath)) {
+    if (xmlChar* given = xmlStrdup(reinterpret_cast<const xmlChar*>(filePath.c_str()))) {
+      xmlFree(const_cast<xmlChar*>(doc->URL));
+      doc->URL = given;
+    }
+  }
   std::string path = doc ? filePath : std::string();
   adopt(std::move(doc), std::move(path));
 }
