@@ -1,8 +1,5 @@
 // The qorbb command as a person runs it: jobs, exit status, wrong command lines.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <sstream>
@@ -16,45 +13,11 @@
 #include "support/json_schema.h"
 #include "support/test_support.h"
 
-extern char** environ;
-
 namespace qorbb::test {
 namespace {
 
-struct Ran {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
 // Runs the qorbb command in the current folder with the arguments.
-Ran runQorbb(const std::vector<std::string>& args) {
-  TempDir capture;
-  std::string outPath = (capture / "out").string(), errPath = (capture / "err").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> argv = {QORBB_CLI};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> cargs;
-  for (std::string& a : argv) cargs.push_back(a.data());
-  cargs.push_back(nullptr);
-  Ran ran;
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, QORBB_CLI, &actions, nullptr, cargs.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << QORBB_CLI;
-    return ran;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  ran.out = readFile(outPath);
-  ran.err = readFile(errPath);
-  return ran;
-}
+Ran runQorbb(const std::vector<std::string>& args) { return runProgram(QORBB_CLI, args); }
 
 struct Job {
   std::string log;

@@ -11,8 +11,10 @@ if(TARGET qorbb_cli)
   gtest_discover_tests(qorbb_cli_tests DISCOVERY_TIMEOUT 60)
 
   # Installs this build into a scratch prefix and builds hosts against it.
-  add_test(NAME cli.installed_package
-    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/install_check.sh
-            ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${CMAKE_C_COMPILER} ${QORBB_SANITIZE})
-  set_tests_properties(cli.installed_package PROPERTIES TIMEOUT 300)
+  if(NOT WIN32)
+    add_test(NAME cli.installed_package
+      COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/install_check.sh
+              ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${CMAKE_C_COMPILER} ${QORBB_SANITIZE})
+    set_tests_properties(cli.installed_package PROPERTIES TIMEOUT 300)
+  endif()
 endif()

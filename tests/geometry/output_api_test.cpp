@@ -59,7 +59,7 @@ Node toNode(xmlNodePtr e) {
 }
 
 Node load(const fs::path& path) {
-  xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
+  xmlDocPtr doc = xmlReadFile(utf8(path).c_str(), nullptr, XML_PARSE_NONET);
   if (!doc) throw std::runtime_error("cannot parse " + path.string());
   Node n = toNode(xmlDocGetRootElement(doc));
   xmlFreeDoc(doc);

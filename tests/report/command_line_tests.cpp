@@ -1,8 +1,7 @@
 // `qorbb report` as a person runs it: the real command line on a baseline run.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <sstream>
 
 #include "example_run.h"
 
@@ -10,16 +9,12 @@ namespace qorbb::test {
 namespace {
 
 #ifdef QORBB_CLI
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-Outcome qorbb(const TempDir& dir, const std::string& args) {
-  std::string command = std::string(QORBB_CLI) + " " + args + " >" + (dir / "out.txt").string() + " 2>" +
-                        (dir / "err.txt").string();
-  int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir / "out.txt"), readFile(dir / "err.txt")};
+// Runs the qorbb command with the arguments, words separated by blanks.
+Ran qorbb(const TempDir&, const std::string& args) {
+  std::vector<std::string> words;
+  std::istringstream in(args);
+  for (std::string word; in >> word;) words.push_back(word);
+  return runProgram(QORBB_CLI, words);
 }
 #endif
 
@@ -34,7 +29,7 @@ TEST(ReportCommandLine, EventsInWordsAndExitStatus) {
                     "semih=\"0.676\"/>\n      <walls_steel_framed nonres=\"0.363\" res=\"0.363\" semih=\"4.000\""}});
   const std::string folder = dir.path().string();
 
-  Outcome done = qorbb(dir, "report job.xml -C " + folder + " -o page.html");
+  Ran done = qorbb(dir, "report job.xml -C " + folder + " -o page.html");
   EXPECT_EQ(done.status, 0) << done.err;
   const std::string words = "walls_steel_framed\" already has a resistance of 0.3129714286";
   EXPECT_NE(done.out.find(words), std::string::npos) << done.out;
@@ -56,7 +51,7 @@ TEST(ReportCommandLine, EventsInWordsAndExitStatus) {
   };
   for (const Case& c : failures) {
     SCOPED_TRACE(c.args);
-    Outcome o = qorbb(dir, c.args);
+    Ran o = qorbb(dir, c.args);
     EXPECT_EQ(o.status, c.status);
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
   }

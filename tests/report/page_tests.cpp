@@ -81,6 +81,9 @@ std::string textOf(std::string dom) {
 }
 
 TEST(ReportPage, ExampleInHeadlessChromium) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the page is checked in a browser by the Linux suite; no Windows browser runs here";
+#endif
   std::string browser = chromium();
   if (browser.empty()) GTEST_SKIP() << "chromium is not installed";
   TempDir dir;

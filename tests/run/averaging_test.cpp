@@ -16,7 +16,7 @@ namespace {
 // attributes in document order.
 std::vector<std::string> elements(const fs::path& path) {
   std::vector<std::string> found;
-  xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
+  xmlDocPtr doc = xmlReadFile(utf8(path).c_str(), nullptr, XML_PARSE_NONET);
   if (!doc) {
     ADD_FAILURE() << path << " cannot be parsed";
     return found;

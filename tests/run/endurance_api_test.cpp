@@ -3,7 +3,6 @@
 // write the same log every time.
 #include <gtest/gtest.h>
 #include <qorbb/qorbb.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -31,13 +30,6 @@ constexpr bool measureMemory = false;
 #else
 constexpr bool measureMemory = true;
 #endif
-
-long residentKb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 std::string replaceFirst(std::string text, const std::string& from, const std::string& to) {
   std::size_t at = text.find(from);

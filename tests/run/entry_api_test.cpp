@@ -36,7 +36,9 @@ TEST(Entry, HostLocaleWithDecimalCommaChangesNoFile) {
   ASSERT_EQ(QORBB_run("job.xml"), QORBB_OK);
   std::string material = readFile("materials_office_baseline.xml");
   std::string geometry = readFile("office_upper_baseline_180.xml");
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE locale installed";
+  // The second name is the Windows name of the German locale.
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "German_Germany.1252"))
+    GTEST_SKIP() << "no German locale installed";
   int result = QORBB_run("job.xml");
   std::setlocale(LC_ALL, "C");
   ASSERT_EQ(result, QORBB_OK);

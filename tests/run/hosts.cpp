@@ -33,7 +33,7 @@ const char* hostDocument =
 
 // The tree as the host's libxml2 builds it with its defaults, saved again.
 std::string hostTree(const fs::path& file) {
-  xmlDocPtr doc = xmlParseFile(file.c_str());
+  xmlDocPtr doc = xmlParseFile(utf8(file).c_str());
   if (!doc) return "(no document)";
   xmlChar* text = nullptr;
   int size = 0;
@@ -53,7 +53,7 @@ class CapturedStderr {
  public:
   explicit CapturedStderr(const fs::path& file) : saved_(::dup(2)) {
     std::fflush(stderr);
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = ::open(file.string().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(fd, 2);
     ::close(fd);
   }
@@ -172,7 +172,7 @@ TEST(HostThreads, ConcurrentRunsEqualRunsAlone) {
     model.prepare(folder);
     makePathsAbsolute(folder);
     folders.push_back(folder);
-    aloneStatus.push_back(QORBB_run((folder / "job.xml").c_str()));
+    aloneStatus.push_back(QORBB_run(utf8(folder / "job.xml").c_str()));
     alone.push_back(snapshotFolder(folder));
   }
   EXPECT_EQ(aloneStatus, (std::vector<int>{QORBB_OK, QORBB_OK, QORBB_OK, QORBB_FAILED}));
@@ -188,7 +188,7 @@ TEST(HostThreads, ConcurrentRunsEqualRunsAlone) {
         // All threads call at once.
         ++ready;
         while (ready < modelCount) std::this_thread::yield();
-        status[i] = QORBB_run((folders[i] / "job.xml").c_str());
+        status[i] = QORBB_run(utf8(folders[i] / "job.xml").c_str());
       });
     }
     for (std::thread& thread : threads) thread.join();

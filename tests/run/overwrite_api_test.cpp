@@ -94,9 +94,20 @@ TEST(NothingLost, SavesOverInputFilesAreRefused) {
       {"a geometry variant whose name is the job file",
        [](const fs::path& d) { fs::rename(d / "job.xml", d / "storage_baseline_270.xml"); },
        "storage_baseline_270.xml", QORBB_FAILED, {"storage_baseline_270.xml"}},
+#ifdef _WIN32
+      // Windows file names are the same file in any letter case. (MinGW's
+      // standard library makes no symbolic links.)
+      {"a variant name that is the settings file in other letters",
+       [](const fs::path& d) {
+         fs::rename(d / "settings.xml", d / "Zones_Baseline_000.XML");
+         edit(d / "job.xml", "settings=\"settings.xml\"", "settings=\"Zones_Baseline_000.XML\"");
+       },
+       "job.xml", QORBB_FAILED, {"zones_baseline_000.xml"}},
+#else
       {"a variant name that is a symbolic link to a material file",
        [](const fs::path& d) { fs::create_symlink("materials_office.xml", d / "office_upper_baseline_000.xml"); },
        "job.xml", QORBB_FAILED, {"office_upper_baseline_000.xml"}},
+#endif
       {"a variant name that is a hard link to the settings file",
        [](const fs::path& d) { fs::create_hard_link(d / "settings.xml", d / "zones_baseline_000.xml"); },
        "job.xml", QORBB_FAILED, {"zones_baseline_000.xml"}},

@@ -17,7 +17,7 @@ using test::writeFile;
 
 std::vector<std::string> folderNames(const TempDir& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -64,6 +64,9 @@ TEST(ReplacementFile, TargetChangesOnlyOnACompleteCommit) {
 }
 
 TEST(ReplacementFile, KeepsTheEarlierFilesPermissions) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files have no owner, group and other permission bits to keep";
+#endif
   TempDir dir;
   std::string target = (dir / "out.xml").string();
   writeFile(target, "earlier");

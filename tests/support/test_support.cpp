@@ -1,10 +1,24 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <psapi.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+extern char** environ;
+#endif
 
+#include <atomic>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "xml/log_reader.h"
@@ -12,9 +26,19 @@
 namespace qorbb::test {
 
 TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "qorbb-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  // A random name, and a counter for two folders of one process; creating
+  // the folder is what claims the name.
+  static std::atomic<unsigned> counter{0};
+  std::random_device random;
+  fs::path base = fs::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = base / ("qorbb-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
+    if (fs::create_directory(candidate)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a scratch folder in " + base.string());
 }
 
 TempDir::~TempDir() {
@@ -34,6 +58,136 @@ ScopedCwd::~ScopedCwd() {
   std::error_code ec;
   fs::current_path(previous_, ec);
 }
+
+std::string utf8(const fs::path& path) {
+  std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+#ifdef _WIN32
+namespace {
+
+std::wstring wide(const std::string& text) {
+  std::u8string u8(text.begin(), text.end());
+  return fs::path(u8).wstring();
+}
+
+// One argument as CommandLineToArgvW and the C runtime read it back.
+void appendArgument(std::wstring& line, const std::wstring& argument) {
+  line += L" \"";
+  size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    line += c;
+  }
+  line.append(backslashes * 2, L'\\');
+  line += L'"';
+}
+
+HANDLE inheritableFile(const fs::path& path) {
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return ::CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+Ran runProgram(const std::string& program, const std::vector<std::string>& args) {
+  TempDir capture;
+  Ran ran;
+  std::wstring line = L"\"" + wide(program) + L"\"";
+  for (const std::string& a : args) appendArgument(line, wide(a));
+  HANDLE out = inheritableFile(capture / "out");
+  HANDLE err = inheritableFile(capture / "err");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION info{};
+  bool started = ::CreateProcessW(wide(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                  &startup, &info);
+  ::CloseHandle(out);
+  ::CloseHandle(err);
+  if (!started) {
+    ADD_FAILURE() << "cannot start " << program;
+    return ran;
+  }
+  ::WaitForSingleObject(info.hProcess, INFINITE);
+  DWORD code = 0;
+  if (::GetExitCodeProcess(info.hProcess, &code) && code < 256) ran.status = static_cast<int>(code);
+  ::CloseHandle(info.hThread);
+  ::CloseHandle(info.hProcess);
+  ran.out = readFile(capture / "out");
+  ran.err = readFile(capture / "err");
+  return ran;
+}
+
+long residentKb() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  return static_cast<long>(counters.WorkingSetSize / 1024);
+}
+
+long peakResidentKb() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+}
+
+void resetPeakResident() {}
+#else
+Ran runProgram(const std::string& program, const std::vector<std::string>& args) {
+  TempDir capture;
+  std::string outPath = (capture / "out").string(), errPath = (capture / "err").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargs;
+  for (std::string& a : argv) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  Ran ran;
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, cargs.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << program;
+    return ran;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ran.out = readFile(outPath);
+  ran.err = readFile(errPath);
+  return ran;
+}
+
+long residentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long peakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+#endif
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,7 +223,8 @@ fs::path examplePath(const std::string& name) { return fs::path(QORBB_EXAMPLES_D
 fs::path dataPath(const std::string& name) { return fs::path(QORBB_DATA_DIR) / name; }
 
 std::vector<LogEvent> readLog(const fs::path& path) {
-  EventLogFile log = readEventLogFile(path.string());
+  std::u8string text = path.u8string();
+  EventLogFile log = readEventLogFile(std::string(text.begin(), text.end()));
   if (!log.read) {
     ADD_FAILURE() << log.problem;
     return {};

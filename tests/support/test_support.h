@@ -46,6 +46,9 @@ class ScopedCwd {
   fs::path previous_;
 };
 
+// The path as UTF-8 text, the way the library takes paths on every platform.
+std::string utf8(const fs::path& path);
+
 std::string readFile(const fs::path& path);
 void writeFile(const fs::path& path, const std::string& text);
 // Copies every file of the folder (not recursive) into target.
@@ -64,5 +67,24 @@ fs::path dataPath(const std::string& name);
 std::vector<LogEvent> readLog(const fs::path& path);
 // Only the codes of readLog.
 std::vector<int> logCodes(const fs::path& path);
+
+// What a program started by runProgram did: its exit status (-1 when it did
+// not end by itself) and what it wrote to standard output and error.
+struct Ran {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program with the arguments in the current folder, its standard
+// output and error captured, and waits for it to end.
+Ran runProgram(const std::string& program, const std::vector<std::string>& args);
+
+// Resident memory of this process in KiB, and its peak since the last
+// resetPeakResident(); on Windows, which cannot reset the peak, since the
+// process started.
+long residentKb();
+long peakResidentKb();
+void resetPeakResident();
 
 }  // namespace qorbb::test

@@ -4,14 +4,19 @@
 // in a normal run, quickly and without much memory, writes only well-formed
 // files, leaks no local file into them and leaves the proposed model as it
 // was.
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <gtest/gtest.h>
-#include <libxml/parser.h>
 #include <netinet/in.h>
-#include <qorbb/qorbb.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <qorbb/qorbb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,27 +69,8 @@ std::string nested(const std::string& name, int depth) {
   return open + close;
 }
 
-// Peak resident memory in KiB since the last reset of the peak.
-long peakRssKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
-
-void resetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-long rssKb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 bool wellFormed(const fs::path& file) {
-  xmlDocPtr doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDocPtr doc = xmlReadFile(utf8(file).c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!doc) return false;
   xmlFreeDoc(doc);
   return true;
@@ -118,8 +104,8 @@ void runCase(const Case& c) {
   c.make(dir.path(), dir / c.input.file);
   const std::map<std::string, std::string> before = snapshot(dir.path());
 
-  resetPeakRss();
-  const long rssBefore = rssKb();
+  resetPeakResident();
+  const long rssBefore = residentKb();
   const auto start = std::chrono::steady_clock::now();
   int status;
   {
@@ -127,7 +113,7 @@ void runCase(const Case& c) {
     status = QORBB_run("job.xml");
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const long growthKb = peakRssKb() - rssBefore;
+  const long growthKb = peakResidentKb() - rssBefore;
 
   EXPECT_LT(seconds, 10.0);
   EXPECT_LT(growthKb, 512 * 1024) << "peak memory of the run in KiB";
@@ -252,8 +238,16 @@ TEST(HostileXml, EntitiesInCopiedTemplatesAndMaterialsAreWrittenAsText) {
 
 TEST(HostileXml, ExternalEntitiesAndNetworkAddressesAreNeverFetched) {
   // A listening socket the documents point at: no connection may arrive.
+#ifdef _WIN32
+  WSADATA winsock;
+  ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &winsock), 0);
+  SOCKET listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_NE(listener, INVALID_SOCKET);
+  using socklen_t = int;
+#else
   int listener = socket(AF_INET, SOCK_STREAM, 0);
   ASSERT_GE(listener, 0);
+#endif
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -300,11 +294,21 @@ TEST(HostileXml, ExternalEntitiesAndNetworkAddressesAreNeverFetched) {
   };
   for (const Case& c : cases) runCase(c);
 
+#ifdef _WIN32
+  u_long nonBlocking = 1;
+  ioctlsocket(listener, FIONBIO, &nonBlocking);
+  SOCKET connection = accept(listener, nullptr, nullptr);
+  EXPECT_EQ(connection, INVALID_SOCKET) << "a run connected to " << url;
+  if (connection != INVALID_SOCKET) closesocket(connection);
+  closesocket(listener);
+  WSACleanup();
+#else
   fcntl(listener, F_SETFL, O_NONBLOCK);
   int connection = accept(listener, nullptr, nullptr);
   EXPECT_LT(connection, 0) << "a run connected to " << url;
   if (connection >= 0) close(connection);
   close(listener);
+#endif
 }
 
 TEST(HostileXml, MalformedFilesEndInTheirReadersLoadFailure) {

@@ -19,7 +19,12 @@ namespace {
 // MinGW-w64's own strtod (msvcrt's reads neither hexadecimal nor inf); the
 // tests run in the "C" locale.
 extern "C" double __mingw_strtod(const char*, char**);
-double reference(const std::string& text) { return __mingw_strtod(text.c_str(), nullptr); }
+// Without a conversion strtod gives +0, whatever sign the text begins with.
+double reference(const std::string& text) {
+  char* end = nullptr;
+  double value = __mingw_strtod(text.c_str(), &end);
+  return end == text.c_str() ? 0.0 : value;
+}
 #else
 double reference(const std::string& text) {
   static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));

@@ -21,7 +21,9 @@ TEST(Number, ParsesTheLongestLeadingDecimalNumber) {
 TEST(Number, IgnoresTheProcessLocale) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = previous ? previous : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+  // The last name is the Windows name of the German locale.
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") &&
+      !std::setlocale(LC_NUMERIC, "German_Germany.1252")) {
     GTEST_SKIP() << "no locale with a decimal comma installed";
   }
   EXPECT_EQ(parseNumber("0.5"), 0.5);

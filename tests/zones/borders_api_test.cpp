@@ -20,7 +20,7 @@ namespace {
 // The attribute of every child element of the first element named parent.
 std::vector<std::string> childAttributes(const fs::path& file, const char* parent, const char* attribute) {
   std::vector<std::string> values;
-  xmlDocPtr doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET);
+  xmlDocPtr doc = xmlReadFile(utf8(file).c_str(), nullptr, XML_PARSE_NONET);
   if (!doc) {
     ADD_FAILURE() << "cannot read " << file;
     return values;

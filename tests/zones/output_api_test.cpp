@@ -118,12 +118,15 @@ TEST_F(OutputFault, MaterialFileThatCannotBeSavedLeavesTheOtherOneWritten) {
 }
 
 TEST_F(OutputFault, ReadOnlyOutputFolderFailsTheRun) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a read-only folder does not keep Windows from creating files in it";
+#endif
   // The log goes elsewhere, so the run can still tell what happened.
   TempDir logDir;
   const fs::path log = logDir / "log.xml";
   edit("job.xml", R"(log="baseline_log.xml")", "log=\"" + log.string() + "\"");
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const bool stillWritable = access(dir.path().c_str(), W_OK) == 0;
+  const bool stillWritable = access(dir.path().string().c_str(), W_OK) == 0;
   if (stillWritable) {
     fs::permissions(dir.path(), fs::perms::owner_all);
     GTEST_SKIP() << "the folder stays writable after chmod (running as root)";

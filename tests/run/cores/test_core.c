@@ -36,7 +36,7 @@ static const int runResults[] = {CORE_RUN_RESULTS};
 static unsigned runCalls;
 
 static void trace(const char* call, const char* argument) {
-  FILE* file = fopen("core_trace.txt", "a");
+  FILE* file = fopen("core_trace.txt", "ab");
   if (!file) return;
   fprintf(file, argument ? "%s %s\n" : "%s\n", call, argument);
   fclose(file);
