@@ -8,6 +8,7 @@
 
 #include "command.h"
 #include "import.h"
+#include "platform.h"
 
 namespace qorbb::cli {
 namespace {
@@ -16,11 +17,7 @@ namespace {
 std::string bundledSettingsName(const std::string& edition) { return "settings-90.1-" + edition + "-si.xml"; }
 
 // The folder of the running executable; empty when it cannot be told.
-std::filesystem::path executableFolder() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : exe.parent_path();
-}
+std::filesystem::path executableFolder() { return programFile().parent_path(); }
 
 // The bundled settings lie in share/qorbb beside the bin folder of an
 // installed qorbb, and in <build>/share/qorbb for the command of a build tree.

@@ -3,6 +3,7 @@
 // of their own, runJobs, is there too.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,8 @@ namespace qorbb::cli {
 // ANSI code page there), and standard output and error are switched to
 // write bytes as they are, "\n" without "\r", as on Linux.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
+
+// The file of the running program; empty when it cannot be told.
+std::filesystem::path programFile();
 
 }  // namespace qorbb::cli

@@ -20,6 +20,12 @@ namespace qorbb::cli {
 
 std::vector<std::string> commandLineArguments(int argc, char** argv) { return {argv, argv + argc}; }
 
+std::filesystem::path programFile() {
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : file;
+}
+
 namespace {
 
 bool writeAll(int fd, std::string_view data) {

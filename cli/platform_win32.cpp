@@ -197,6 +197,11 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
   return arguments;
 }
 
+std::filesystem::path programFile() {
+  std::wstring file = thisProgram();
+  return file.empty() ? std::filesystem::path() : std::filesystem::path(file);
+}
+
 int runJobs(const std::vector<std::string>& jobPaths, int parallel,
             const std::function<void(const JobOutcome&)>& done, OutcomeFormat format) {
   std::wstring program = thisProgram();
