@@ -741,7 +741,9 @@ ImportResult Reader::read(const std::filesystem::path& input) {
     result.message = "out of memory";
     return result;
   }
-  Doc doc(xmlCtxtReadFile(ctxt.get(), input.c_str(), nullptr,
+  // libxml2 takes paths as UTF-8 text on every platform.
+  const std::u8string path = input.u8string();
+  Doc doc(xmlCtxtReadFile(ctxt.get(), reinterpret_cast<const char*>(path.c_str()), nullptr,
                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (!doc) {
     const xmlError* e = xmlCtxtGetLastError(ctxt.get());
