@@ -6,7 +6,7 @@ if(TARGET qorbb_cli)
   target_link_libraries(qorbb_cli_tests PRIVATE qorbb_cli_core qorbb_test_support GTest::gtest_main
                         nlohmann_json::nlohmann_json)
   target_compile_definitions(qorbb_cli_tests PRIVATE
-    QORBB_CLI="$<TARGET_FILE:qorbb_cli>")
+    QORBB_CLI="${QORBB_TEST_DRIVE}$<TARGET_FILE:qorbb_cli>")
   add_dependencies(qorbb_cli_tests qorbb_cli)
   gtest_discover_tests(qorbb_cli_tests DISCOVERY_TIMEOUT 60)
 

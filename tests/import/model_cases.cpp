@@ -6,13 +6,13 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <qorbb/qorbb.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,7 +33,7 @@ struct XmlDocFree {
 using XmlDoc = std::unique_ptr<xmlDoc, XmlDocFree>;
 
 XmlDoc parse(const fs::path& path) {
-  return XmlDoc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  return XmlDoc(xmlReadFile(test::utf8(path).c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
 }
 
 std::vector<const xmlNode*> elements(const xmlNode* parent, const char* name) {
@@ -161,9 +161,12 @@ void expectNamesResolve(const fs::path& folder) {
 
 int qorbbCli(const std::string& args, const fs::path& out) {
 #ifdef QORBB_CLI
-  std::string command = std::string(QORBB_CLI) + " " + args + " >" + out.string() + " 2>&1";
-  int raw = std::system(command.c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::vector<std::string> words;
+  std::istringstream in(args);
+  for (std::string word; in >> word;) words.push_back(word);
+  test::Ran ran = test::runProgram(QORBB_CLI, words);
+  test::writeFile(out, ran.out + ran.err);
+  return ran.status;
 #else
   (void)args;
   (void)out;

@@ -12,9 +12,9 @@ if(TARGET qorbb_import)
   target_link_libraries(qorbb_import_tests PRIVATE
     qorbb_import qorbb_report qorbb::qorbb qorbb_test_support LibXml2::LibXml2 GTest::gtest_main)
   target_compile_definitions(qorbb_import_tests PRIVATE
-    QORBB_SETTINGS_DIR="${PROJECT_SOURCE_DIR}/data/settings")
+    QORBB_SETTINGS_DIR="${QORBB_TEST_DRIVE}${PROJECT_SOURCE_DIR}/data/settings")
   if(TARGET qorbb_cli)
-    target_compile_definitions(qorbb_import_tests PRIVATE QORBB_CLI="$<TARGET_FILE:qorbb_cli>")
+    target_compile_definitions(qorbb_import_tests PRIVATE QORBB_CLI="${QORBB_TEST_DRIVE}$<TARGET_FILE:qorbb_cli>")
     add_dependencies(qorbb_import_tests qorbb_cli)
   endif()
   gtest_discover_tests(qorbb_import_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180)

@@ -14,7 +14,7 @@ find_package(nlohmann_json 3 REQUIRED)
 target_link_libraries(qorbb_report_tests PRIVATE qorbb_report qorbb::qorbb qorbb_test_support GTest::gtest_main
                       nlohmann_json::nlohmann_json)
 if(TARGET qorbb_cli)
-  target_compile_definitions(qorbb_report_tests PRIVATE QORBB_CLI="$<TARGET_FILE:qorbb_cli>")
+  target_compile_definitions(qorbb_report_tests PRIVATE QORBB_CLI="${QORBB_TEST_DRIVE}$<TARGET_FILE:qorbb_cli>")
   add_dependencies(qorbb_report_tests qorbb_cli)
 endif()
 gtest_discover_tests(qorbb_report_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180)

@@ -5,6 +5,21 @@
 // when this run's log could not be written, a result-1 log names the failed
 // saves, and nothing reaches standard error.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+// The faults are made with Linux's own means: a child process by fork, a
+// file-size limit, tmpfs and read-only bind mounts in a mount namespace.
+namespace qorbb::test {
+namespace {
+
+constexpr const char* kLinuxOnly = "made with fork, setrlimit and mount namespaces, which Windows lacks";
+TEST(FileSizeLimit, EveryOutputWholeOrAsBeforeAtEveryLimit) { GTEST_SKIP() << kLinuxOnly; }
+TEST(FullDisk, EveryOutputWholeOrAbsentWhereverTheDiskFills) { GTEST_SKIP() << kLinuxOnly; }
+TEST(ReadOnlyFolder, ResultTwoAndNothingChanged) { GTEST_SKIP() << kLinuxOnly; }
+
+}  // namespace
+}  // namespace qorbb::test
+#else
 #include <qorbb/qorbb.h>
 #include <sched.h>
 #include <signal.h>
@@ -249,3 +264,4 @@ TEST(ReadOnlyFolder, ResultTwoAndNothingChanged) {
 
 }  // namespace
 }  // namespace qorbb::test
+#endif

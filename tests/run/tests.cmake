@@ -9,7 +9,7 @@ set(qorbb_test_cores
   no_create    "CORE_WITHOUT_CREATE"
   partial      "CORE_WRITE_MASK=0xB")
 set(qorbb_core_paths
-  "QORBB_NOT_A_LIBRARY=\"${CMAKE_CURRENT_LIST_DIR}/cores/not_a_library.txt\"")
+  "QORBB_NOT_A_LIBRARY=\"${QORBB_TEST_DRIVE}${CMAKE_CURRENT_LIST_DIR}/cores/not_a_library.txt\"")
 while(qorbb_test_cores)
   list(POP_FRONT qorbb_test_cores core_name core_definition)
   set(core_target qorbb_test_core_${core_name})
@@ -18,11 +18,11 @@ while(qorbb_test_cores)
   target_link_libraries(${core_target} PRIVATE LibXml2::LibXml2)
   add_dependencies(qorbb_api_tests ${core_target})
   string(TOUPPER ${core_name} core_macro)
-  list(APPEND qorbb_core_paths "QORBB_TEST_CORE_${core_macro}=\"$<TARGET_FILE:${core_target}>\"")
+  list(APPEND qorbb_core_paths "QORBB_TEST_CORE_${core_macro}=\"${QORBB_TEST_DRIVE}$<TARGET_FILE:${core_target}>\"")
 endwhile()
 if(TARGET qorbb_sample_core)
   add_dependencies(qorbb_api_tests qorbb_sample_core)
-  list(APPEND qorbb_core_paths "QORBB_SAMPLE_CORE=\"$<TARGET_FILE:qorbb_sample_core>\"")
+  list(APPEND qorbb_core_paths "QORBB_SAMPLE_CORE=\"${QORBB_TEST_DRIVE}$<TARGET_FILE:qorbb_sample_core>\"")
 endif()
 target_compile_definitions(qorbb_api_tests PRIVATE ${qorbb_core_paths})
 
