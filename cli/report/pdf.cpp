@@ -1,9 +1,11 @@
 #include "pdf.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <fmt/format.h>
 
@@ -18,6 +20,15 @@ namespace qorbb::report {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+// The Windows build prints no PDF: Chromium is run the POSIX way only.
+std::optional<fs::path> findProgram(std::string_view, std::string_view) { return std::nullopt; }
+
+std::string printPdf(const std::string&, const fs::path&) {
+  return "cannot print the PDF: the Windows build of qorbb prints no PDF; open the HTML page in a browser and "
+         "print it from there";
+}
+#else
 namespace {
 
 // Chromium prints a page of this kind in a second or two; a run that takes
@@ -122,6 +133,8 @@ std::optional<fs::path> findProgram(std::string_view program, std::string_view p
   }
 }
 
+#endif
+
 std::string fileUrl(const fs::path& absolute) {
   std::string url = "file://";
   for (unsigned char c : absolute.string()) {
@@ -134,6 +147,7 @@ std::string fileUrl(const fs::path& absolute) {
   return url;
 }
 
+#ifndef _WIN32
 std::string printPdf(const std::string& page, const fs::path& pdf) {
   const char* pathVariable = std::getenv("PATH");
   std::optional<fs::path> chromium;
@@ -190,5 +204,7 @@ std::string printPdf(const std::string& page, const fs::path& pdf) {
   }
   return {};
 }
+
+#endif
 
 }  // namespace qorbb::report

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <sstream>
@@ -183,6 +185,7 @@ TEST(ReportOutputs, JsonEventsOfAnyText) {
 
 // ---- PDF ---------------------------------------------------------------------
 
+#ifndef _WIN32
 bool onPath(const char* program) {
   return std::system(fmt::format("command -v {} >/dev/null 2>&1", program).c_str()) == 0;
 }
@@ -194,8 +197,12 @@ std::string output(const std::string& command, const TempDir& dir) {
   EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command << "\n" << readFile(file);
   return readFile(file);
 }
+#endif
 
 TEST(ReportOutputs, PdfOfTheExample) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows build prints no PDF: it runs Chromium on Linux only";
+#else
   if (!onPath("chromium") && !onPath("chromium-browser")) GTEST_SKIP() << "chromium is not installed";
   if (!onPath("pdftotext") || !onPath("pdfinfo")) GTEST_FAIL() << "poppler-utils is not installed (scripts/setup-deps)";
   struct Case {
@@ -226,6 +233,7 @@ TEST(ReportOutputs, PdfOfTheExample) {
     EXPECT_NE(text.find("All 8 baseline opaque constructions give their table value"), std::string::npos);
     EXPECT_NE(text.find("All 200 part and border names"), std::string::npos) << text;
   }
+#endif
 }
 
 TEST(ReportOutputs, JsonListsNamesThatDoNotResolve) {
@@ -250,6 +258,9 @@ TEST(ReportOutputs, JsonListsNamesThatDoNotResolve) {
 }
 
 TEST(ReportOutputs, PdfWithoutChromiumSaysSo) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows build prints no PDF: it runs Chromium on Linux only";
+#else
   TempDir dir;
   runExample(dir);
   const char* path = std::getenv("PATH");
@@ -263,6 +274,7 @@ TEST(ReportOutputs, PdfWithoutChromiumSaysSo) {
   EXPECT_NE(w.err.find("Chromium is not installed (no chromium or chromium-browser on the PATH"), std::string::npos)
       << w.err;
   EXPECT_FALSE(fs::exists(dir / "report.pdf"));
+#endif
 }
 
 }  // namespace

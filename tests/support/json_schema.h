@@ -3,7 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,11 @@ namespace qorbb::test {
 // Adds a failure naming every violation unless the file (with lines: each of
 // its lines) is valid against docs/<schema>.
 inline void expectMatchesSchema(const std::string& schema, const fs::path& file, bool lines = false) {
+#ifdef _WIN32
+  (void)lines;
+  GTEST_SKIP() << "the check of " << file.filename().string() << " against " << schema
+               << " runs in the Linux suite: the schema validator is Debian's python3-jsonschema";
+#else
   TempDir capture;
   std::string command = std::string("'") + QORBB_PYTHON + "' '" + QORBB_JSON_VALIDATOR + "' '" + QORBB_DOCS_DIR +
                         "/" + schema + "' '" + file.string() + "'" + (lines ? " --lines" : "") + " 2>'" +
@@ -23,6 +30,7 @@ inline void expectMatchesSchema(const std::string& schema, const fs::path& file,
   int raw = std::system(command.c_str());
   int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   EXPECT_EQ(status, 0) << file.string() << " against " << schema << ":\n" << readFile(capture / "err");
+#endif
 }
 
 }  // namespace qorbb::test
