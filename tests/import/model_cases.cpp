@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import.h"
@@ -161,9 +161,24 @@ void expectNamesResolve(const fs::path& folder) {
 
 int qorbbCli(const std::string& args, const fs::path& out) {
 #ifdef QORBB_CLI
+  // Words separated by blanks, as a shell splits them; text in single
+  // quotes is one word.
   std::vector<std::string> words;
-  std::istringstream in(args);
-  for (std::string word; in >> word;) words.push_back(word);
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (char c : args) {
+    if (c == '\'') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (c == ' ' && !quoted) {
+      if (inWord) words.push_back(std::exchange(word, {}));
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
   test::Ran ran = test::runProgram(QORBB_CLI, words);
   test::writeFile(out, ran.out + ran.err);
   return ran.status;
