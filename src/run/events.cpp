@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "run/replacement_file.h"
 #include "xml/log_writer.h"
 #include "xml/number.h"
 
@@ -50,6 +51,10 @@ void reportEventOnce(Event reported, std::vector<std::string> args) {
   log.events.push_back(std::move(event));
 }
 
-bool writeLogFile(const std::string& path) { return writeEventLogFile(path, eventLog().events); }
+bool writeLogFile(const std::string& path) {
+  if (path.empty()) return true;
+  ReplacementFile file(path);
+  return writeEventLog(file, eventLog().events);
+}
 
 }  // namespace qorbb

@@ -7,15 +7,9 @@
 #include <vector>
 
 #include "run/event_catalogue.h"
+#include "xml/log_event.h"
 
 namespace qorbb {
-
-struct LogEvent {
-  int code = 0;
-  std::vector<std::string> args;
-
-  bool operator==(const LogEvent&) const = default;
-};
 
 // The events of the run, in the order reported, with an index of the events
 // already present so that reporting once stays cheap on long runs.

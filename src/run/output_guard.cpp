@@ -1,6 +1,7 @@
 #include "run/output_guard.h"
 
 #include "run/platform.h"
+#include "run/replacement_file.h"
 #include "run/run_state.h"
 
 namespace qorbb {
@@ -16,7 +17,10 @@ bool isInputFile(const std::string& path) {
 
 bool saveOutput(const CXmlDoc& doc, const std::string& path) {
   if (isInputFile(path)) return false;
-  return doc.save(path);
+  // The document goes to a temporary file that replaces the target only
+  // once every byte of it is on the disk.
+  ReplacementFile file(path);
+  return doc.save(file);
 }
 
 }  // namespace qorbb

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "run/platform.h"
+#include "xml/output_sink.h"
 
 namespace qorbb {
 
-class ReplacementFile {
+class ReplacementFile final : public OutputSink {
  public:
   explicit ReplacementFile(std::string target);
   ReplacementFile(const ReplacementFile&) = delete;
@@ -22,14 +23,14 @@ class ReplacementFile {
 
   // False once anything failed (also when the temporary file could not be
   // created); later writes are then ignored.
-  bool good() const noexcept { return file_ != platform::noFile && !failed_; }
-  bool write(const char* data, std::size_t size) noexcept;
+  bool good() const noexcept override { return file_ != platform::noFile && !failed_; }
+  bool write(const char* data, std::size_t size) noexcept override;
   // Marks the replacement as failed: commit will refuse it.
   void fail() noexcept { failed_ = true; }
 
   // Flushes, closes and renames over the target. False when anything failed
   // on the way; the temporary file is then removed and the target untouched.
-  bool commit() noexcept;
+  bool commit() noexcept override;
 
  private:
   void abandon() noexcept;

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <new>
 
-#include "run/replacement_file.h"
 #include "xml/library_scope.h"
 #include "xml/libxml.h"
 #include "xml/number.h"
@@ -276,8 +275,8 @@ void CXmlDoc::adopt(Tree doc, std::string filePath) {
 
 namespace {
 
-int writeToReplacement(void* context, const char* buffer, int length) {
-  auto* file = static_cast<ReplacementFile*>(context);
+int writeToSink(void* context, const char* buffer, int length) {
+  auto* file = static_cast<OutputSink*>(context);
   return length >= 0 && file->write(buffer, static_cast<std::size_t>(length)) ? length : -1;
 }
 
@@ -285,21 +284,19 @@ int closeNothing(void*) { return 0; }
 
 }  // namespace
 
-xmlOutputBufferPtr replacementOutput(ReplacementFile& file, xmlCharEncodingHandlerPtr encoder) {
-  return xmlOutputBufferCreateIO(writeToReplacement, closeNothing, &file, encoder);
+xmlOutputBufferPtr sinkOutput(OutputSink& sink, xmlCharEncodingHandlerPtr encoder) {
+  return xmlOutputBufferCreateIO(writeToSink, closeNothing, &sink, encoder);
 }
 
-bool CXmlDoc::save(const std::string& filePath) const {
+bool CXmlDoc::save(OutputSink& file) const {
   xmlDocPtr doc = document();
   if (!doc) return false;
   XmlLibraryScope scope;
-  // The document goes to a temporary file that replaces the target only
-  // once every byte of it is on the disk.
-  ReplacementFile file(filePath);
+  // The sink commits only once every byte of the document went out.
   if (!file.good()) return false;
   xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler("UTF-8");
   if (!encoder) return false;
-  xmlOutputBufferPtr out = replacementOutput(file, encoder);
+  xmlOutputBufferPtr out = sinkOutput(file, encoder);
   if (!out) throw std::bad_alloc();
   // Closes the buffer; negative when any write failed, including the last
   // flush.

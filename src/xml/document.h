@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "xml/output_sink.h"
+
 // The tree types of libxml2, known to this header by name only.
 struct _xmlNode;
 struct _xmlDoc;
@@ -59,10 +61,10 @@ class CXmlDoc {
   // carries (its documentName).
   void parse(std::string_view text, const std::string& fileName);
 
-  // Writes the document as indented UTF-8, in place of the file at filePath
-  // only once it is complete. False when there is no document or any write
-  // failed; the file at filePath is then left as it was.
-  bool save(const std::string& filePath) const;
+  // Writes the document as indented UTF-8 to the sink and commits it once
+  // the document is complete. False when there is no document, or any write
+  // or the commit failed; the sink is then left uncommitted.
+  bool save(OutputSink& sink) const;
 
   // An independent copy of the tree, with the same path.
   CXmlDoc deepCopy() const;

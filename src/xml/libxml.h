@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "xml/document.h"
+#include "xml/output_sink.h"
 
 namespace qorbb {
 
@@ -34,9 +35,8 @@ class XmlString {
 // between elements dropped.
 int parseOptions();
 
-class ReplacementFile;
-// An output buffer of libxml2 that writes into the file (closing the buffer
-// leaves the file open and uncommitted).
-xmlOutputBufferPtr replacementOutput(ReplacementFile& file, xmlCharEncodingHandlerPtr encoder);
+// An output buffer of libxml2 that writes into the sink (closing the buffer
+// leaves the sink uncommitted).
+xmlOutputBufferPtr sinkOutput(OutputSink& sink, xmlCharEncodingHandlerPtr encoder);
 
 }  // namespace qorbb

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run/events.h"
+#include "xml/log_event.h"
 
 namespace qorbb {
 

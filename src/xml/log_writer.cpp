@@ -5,7 +5,6 @@
 #include <memory>
 #include <new>
 
-#include "run/replacement_file.h"
 #include "xml/library_scope.h"
 #include "xml/libxml.h"
 #include "xml/number.h"
@@ -22,12 +21,10 @@ using Writer = std::unique_ptr<xmlTextWriter, WriterDeleter>;
 
 }  // namespace
 
-bool writeEventLogFile(const std::string& path, const std::vector<LogEvent>& events) {
-  if (path.empty()) return true;
+bool writeEventLog(OutputSink& file, const std::vector<LogEvent>& events) {
   XmlLibraryScope scope;
-  ReplacementFile file(path);
   if (!file.good()) return true;
-  xmlOutputBufferPtr out = replacementOutput(file, nullptr);
+  xmlOutputBufferPtr out = sinkOutput(file, nullptr);
   if (!out) throw std::bad_alloc();
   Writer writer(xmlNewTextWriter(out));
   if (!writer) {

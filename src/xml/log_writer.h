@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "run/events.h"
+#include "xml/log_event.h"
+#include "xml/output_sink.h"
 
 namespace qorbb {
 
-// Writes the events to path, in place of the file there only once the log
-// is complete. True on failure (no file could be created, or any write,
-// flush or rename failed); the file at path is then left as it was.
-bool writeEventLogFile(const std::string& path, const std::vector<LogEvent>& events);
+// Writes the events to the sink and commits it once the log is complete.
+// True on failure (the sink is not good, or any write or the commit
+// failed).
+bool writeEventLog(OutputSink& sink, const std::vector<LogEvent>& events);
 
 }  // namespace qorbb

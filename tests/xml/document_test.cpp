@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "run/events.h"
+#include "run/replacement_file.h"
 #include "run/run_state.h"
 #include "support/test_support.h"
 
@@ -93,7 +94,8 @@ TEST(Document, DeepCopyIsIndependentOfItsSource) {
 
   setAttribute(findChild(copy.rootElement("vutdata"), "io"), "parts", "m_b.xml");
   std::string saved = (dir / "g_b.xml").string();
-  ASSERT_TRUE(copy.save(saved));
+  ReplacementFile savedFile(saved);
+  ASSERT_TRUE(copy.save(savedFile));
   EXPECT_NE(readFile(saved).find("parts=\"m_b.xml\""), std::string::npos);
   EXPECT_EQ(getAttribute(findChild(source.rootElement("vutdata"), "io"), "parts"), "m.xml");
 }
@@ -103,7 +105,8 @@ TEST(Document, SaveIndentsTwoSpacesAndDropsBlankText) {
   TempDir dir;
   CXmlDoc doc = loadText(dir, "in.xml", "<a>\n\n      <b>\n <c x=\"1\"/></b>    </a>");
   std::string out = (dir / "out.xml").string();
-  ASSERT_TRUE(doc.save(out));
+  ReplacementFile outFile(out);
+  ASSERT_TRUE(doc.save(outFile));
   EXPECT_EQ(readFile(out), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>\n    <c x=\"1\"/>\n  </b>\n</a>\n");
 }
 
@@ -112,7 +115,10 @@ TEST(Document, SaveWithoutDocumentFailsAndLeavesTheTarget) {
   std::string target = (dir / "keep.xml").string();
   writeFile(target, "keep");
   CXmlDoc empty;
-  EXPECT_FALSE(empty.save(target));
+  {
+    ReplacementFile file(target);
+    EXPECT_FALSE(empty.save(file));
+  }
   EXPECT_EQ(readFile(target), "keep");
 }
 
