@@ -1,5 +1,7 @@
 // The baseline class of a building part and the building's area sums by
 // compass sector.
+#include <cmath>
+
 #include "geometry/geometry.h"
 #include "run/events.h"
 #include "xml/number.h"
@@ -51,18 +53,20 @@ void accountPart(Element part, Element construction, AshraeType type, double are
         summary.windowAreaBySector[sectors[i]] += shares[i];
         windowArea[sectors[i]] += shares[i];
       }
+      // A level that reads as no finite number ("inf", "nan") counts as no
+      // level: the walls added in its place are written with finite levels.
       std::string highest = getAttribute(part, "highest_level");
       if (!highest.empty()) {
         double v = parseNumber(highest);
         for (int s : sectors) {
-          if (v > windowHighest[s]) windowHighest[s] = v;
+          if (std::isfinite(v) && v > windowHighest[s]) windowHighest[s] = v;
         }
       }
       std::string lowest = getAttribute(part, "lowest_level");
       if (!lowest.empty()) {
         double v = parseNumber(lowest);
         for (int s : sectors) {
-          if (v < windowLowest[s]) windowLowest[s] = v;
+          if (std::isfinite(v) && v < windowLowest[s]) windowLowest[s] = v;
         }
       }
     }
@@ -74,7 +78,7 @@ void accountPart(Element part, Element construction, AshraeType type, double are
     std::string highest = getAttribute(part, "highest_level");
     if (!highest.empty()) {
       double v = parseNumber(highest);
-      if (v > summary.topLevel) summary.topLevel = v;
+      if (std::isfinite(v) && v > summary.topLevel) summary.topLevel = v;
     }
   }
 }

@@ -185,5 +185,25 @@ TEST_F(AreaAdjustment, AddedRoofStandsAtTheTopOfTheBuilding) {
       << written("a");
 }
 
+TEST_F(AreaAdjustment, LevelsThatAreNoFiniteNumberCountAsNone) {
+  block("a", R"(<building_part name="g" area="10" orientation="north" lowest_level="nan" highest_level="inf3.5"/>
+                <building_part name="g" area="4" orientation="north" lowest_level="1" highest_level="2"/>
+                <building_part name="sky" area="10" orientation="roof"/>
+                <building_part name="w" area="2" orientation="south" highest_level="-inf"/>
+                <building_part name="w" area="2" orientation="south" highest_level="12"/>)");
+  // The glass-only north facade gains a wall between the finite levels of its
+  // windows; the roof added for the skylights stands at the top finite level.
+  ASSERT_FALSE(adjust());
+  const std::string a = written("a");
+  EXPECT_NE(a.find(R"(<building_part name="walls_steel_framed_nr" orientation="north" area="6.8" )"
+                   R"(lowest_level="1" highest_level="2"/>)"),
+            std::string::npos)
+      << a;
+  EXPECT_NE(a.find(R"(<building_part name="roofs_ins_above_deck_nr" orientation="roof" area="9.5" )"
+                   R"(lowest_level="12" highest_level="12"/>)"),
+            std::string::npos)
+      << a;
+}
+
 }  // namespace
 }  // namespace qorbb::test
