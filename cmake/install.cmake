@@ -46,3 +46,15 @@ foreach(dir LIBDIR INCLUDEDIR)
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/qorbb.pc.in ${PROJECT_BINARY_DIR}/qorbb.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/qorbb.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# On Windows, `cpack -G ZIP` (or the package target) makes a ZIP of the
+# installed files: bin/ with qorbb.exe, qorbb.dll and the sample core,
+# include/, lib/ with the import library and the CMake package, share/.
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME qorbb)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_FILE_NAME qorbb-${PROJECT_VERSION}-windows-x86_64)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ASHRAE 90.1 baseline building envelope")
+  include(CPack)
+endif()

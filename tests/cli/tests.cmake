@@ -11,7 +11,14 @@ if(TARGET qorbb_cli)
   gtest_discover_tests(qorbb_cli_tests DISCOVERY_TIMEOUT 60)
 
   # Installs this build into a scratch prefix and builds hosts against it.
-  if(NOT WIN32)
+  if(WIN32 AND CMAKE_CROSSCOMPILING)
+    # The same for the Windows package, its DLLs' exports and imports and
+    # its ZIP, with the hosts under Wine.
+    add_test(NAME cli.installed_windows_package
+      COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/install_check.sh
+              ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${CMAKE_TOOLCHAIN_FILE} ${QORBB_WINE})
+    set_tests_properties(cli.installed_windows_package PROPERTIES TIMEOUT 300)
+  elseif(NOT WIN32)
     add_test(NAME cli.installed_package
       COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/install_check.sh
               ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${CMAKE_C_COMPILER} ${QORBB_SANITIZE})
