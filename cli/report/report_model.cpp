@@ -188,7 +188,7 @@ void compareVariant(const Model& first, const Model& other, VariantCheck& check)
 // What the checks take from the settings.
 struct CheckSettings {
   Settings values;
-  Element climateTable = nullptr;
+  ClimateTable climateTable;
   std::vector<std::pair<double, double>> slabPairs;  // (F-factor, R-value) of table A6.3
   std::vector<std::string> templates;                // the opaque construction templates
 };
@@ -206,7 +206,7 @@ CheckSettings checkSettings() {
 }
 
 std::string tableValue(const CheckSettings& s, const std::string& row, const std::string& column) {
-  return getAttribute(findChild(s.climateTable, row), column);
+  return s.climateTable.value(row, column);
 }
 
 // The F-factor of an unheated slab whose insulation has the R-value r, by
@@ -283,10 +283,9 @@ WindowCheck checkWindow(const CheckSettings& s, const MUTData& m, Element baseli
   w.name = getAttribute(baseline, "name");
   w.proposedName = getAttribute(proposed, "name");
   w.row = row;
-  Element tableRow = findChild(s.climateTable, row);
-  w.band = getAttribute(tableRow, "wwr_band");
+  w.band = tableValue(s, row, "wwr_band");
   if (w.band.empty()) {
-    w.band = getAttribute(tableRow, "srr_band");
+    w.band = tableValue(s, row, "srr_band");
     w.skylightBand = !w.band.empty();
   }
   w.occupancy = occupancy;

@@ -40,11 +40,11 @@ double slabInsulationResistance(const Settings& settings, double fFactor) {
 }  // namespace
 
 double slabInsulationThickness(const MUTData& mut, const std::string& occupancy) {
-  Element table = climateTable();
+  const ClimateTable& table = climateTable();
   const std::string& column = uColumn(occupancy);
-  double fFactor = parseNumber(getAttribute(findChild(table, "slab_on_grade_unheated"), column));
+  double fFactor = parseNumber(table.value("slab_on_grade_unheated", column));
   if (!isUsableFFactor(fFactor)) {
-    reportEvent(Event::climateValueMissing, {elementName(table), "slab_on_grade_unheated", column});
+    reportEvent(Event::climateValueMissing, {table.name, "slab_on_grade_unheated", column});
     return 0;
   }
   double r = slabInsulationResistance(runState().settings, fFactor);
@@ -81,14 +81,14 @@ double insulationThickness(Element wallTemplate, const MUTData& mut, const std::
   }
   double others = withSurfaceResistances(layers, runState().settings.surfaces, name);
 
-  Element table = climateTable();
+  const ClimateTable& table = climateTable();
   const std::string& column = uColumn(occupancy);
-  double u = parseNumber(getAttribute(findChild(table, name), column));
+  double u = parseNumber(table.value(name, column));
   InsulationSizing sizing = sizeInsulation(u, others, conductivity(mut, "bb_insulation"));
   switch (sizing.outcome) {
     case InsulationOutcome::sized: return sizing.thickness;
     case InsulationOutcome::noRequirement:
-      reportEvent(Event::climateValueMissing, {elementName(table), name, column});
+      reportEvent(Event::climateValueMissing, {table.name, name, column});
       break;
     case InsulationOutcome::surplus:
       reportEvent(Event::insulationNotNeeded, {name, formatNumber(others), formatNumber(sizing.required)});

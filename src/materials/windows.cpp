@@ -15,8 +15,8 @@
 namespace qorbb {
 
 bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry) {
-  Element table = climateTable();
-  std::string tableName = elementName(table);
+  const ClimateTable& table = climateTable();
+  const std::string& tableName = table.name;
   Element target = findChild(mut.rootElement("mutdata"), "building_parts");
   std::string baseName = getAttribute(entry.element, "name");
   // A construction no block names (only a border's) is glazed like the
@@ -43,8 +43,7 @@ bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry) {
           failed = true;
           continue;
         }
-        Element rowElement = findChild(table, row);
-        std::string u = getAttribute(rowElement, uCol);
+        std::string u = table.value(row, uCol);
         // A value that reads as no finite number ("nan", "inf", "1e999") is
         // refused like a missing one.
         if (u.empty() || !std::isfinite(parseNumber(u))) {
@@ -52,7 +51,7 @@ bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry) {
           failed = true;
           continue;
         }
-        std::string shgc = getAttribute(rowElement, shgcCol);
+        std::string shgc = table.value(row, shgcCol);
         std::optional<WindowTransmissions> baseline;
         if (!shgc.empty()) {
           std::string total = getAttribute(entry.element, "solar_transmission_total");

@@ -1,11 +1,14 @@
 // The values of the settings file that the rules take: surface resistances,
-// part-name extensions and the slab F-factor table. The climate tables and
-// the construction templates stay in the settings document, from which the
-// baseline copies them.
+// part-name extensions, the slab F-factor table and the climate tables. The
+// construction templates stay in the settings document: the baseline copies
+// each of them, whole and as written, into the material documents.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rules/fenestration.h"
@@ -21,6 +24,44 @@ struct SlabTable {
   int incompletePairs = 0;
 };
 
+// A row of a climate table: its element name and the texts of the columns
+// the baseline reads, as written (an absent column reads as empty).
+struct ClimateRow {
+  std::string name;
+  std::map<std::string, std::string, std::less<>> values;
+};
+
+// The rows of a climate table that carry a window-to-wall or skylight-to-roof
+// band, in table order.
+struct BandRows {
+  std::vector<std::string> names;
+  std::vector<Band> bands;
+};
+
+// A climate table, its rows in file order. Only the first row of a name
+// counts for a lookup; the band rows are every row with a band.
+struct ClimateTable {
+  std::string name;
+  std::vector<ClimateRow> rows;
+  BandRows windowBands, skylightBands;
+
+  // The first row of that name; null when there is none.
+  const ClimateRow* row(std::string_view rowName) const {
+    for (const ClimateRow& r : rows) {
+      if (r.name == rowName) return &r;
+    }
+    return nullptr;
+  }
+  // The text of the column in the first row of that name; empty when either
+  // is missing.
+  std::string value(std::string_view rowName, std::string_view column) const {
+    const ClimateRow* r = row(rowName);
+    if (!r) return {};
+    auto it = r->values.find(column);
+    return it == r->values.end() ? std::string() : it->second;
+  }
+};
+
 struct Settings {
   SurfaceResistances surfaces;
   // The text of "roof_solar_abs" as written.
@@ -28,6 +69,9 @@ struct Settings {
   PartNameExtensions extensions;
   // None when the settings have no "table_a6_3".
   std::optional<SlabTable> slabTable;
+  // The climate tables of the zones, by table name; a table the settings
+  // lack is not in the map.
+  std::map<std::string, ClimateTable, std::less<>> climateTables;
   // What an edition adds: its name, the share of the gross roof that
   // skylights may take, and the baseline window-to-wall ratio of each
   // building area type (none: every block is cut to 40 %).

@@ -92,6 +92,20 @@ const std::string& climateTableName(std::string_view climateZone) {
   return table ? *table : empty;
 }
 
+std::vector<std::string> climateTableNames() {
+  std::vector<std::string> names;
+  for (const auto& [zone, table] : climateTables) names.push_back(table);
+  return names;
+}
+
+std::vector<std::string> climateColumnNames() {
+  std::vector<std::string> names;
+  for (const TextMap* columns : {&uColumns, &shgcColumns}) {
+    for (const auto& [occupancy, column] : *columns) names.push_back(column);
+  }
+  return names;
+}
+
 const std::string& uColumn(std::string_view occupancy) {
   const std::string* column = lookup(uColumns, occupancy);
   return column ? *column : empty;

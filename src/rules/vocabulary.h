@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qorbb {
 
@@ -48,6 +49,10 @@ int compassSector(std::string_view text);
 const std::string& compassName(int sector);
 
 const std::string& climateTableName(std::string_view climateZone);
+// Every climate table name of a zone, and every column of a climate table
+// that the baseline reads (the U-factor and SHGC columns of the occupancies).
+std::vector<std::string> climateTableNames();
+std::vector<std::string> climateColumnNames();
 const std::string& uColumn(std::string_view occupancy);
 const std::string& shgcColumn(std::string_view occupancy);
 

@@ -98,8 +98,8 @@ bool readJobFile(const std::string& path) {
 
   if (readSettings()) {
     failed = true;
-  } else if (state.climateZone == "zone3" && !findChild(ashraeTables(), climateTableName("zone3")) &&
-             findChild(ashraeTables(), climateTableName("zone3a"))) {
+  } else if (state.climateZone == "zone3" && !state.settings.climateTables.contains(climateTableName("zone3")) &&
+             state.settings.climateTables.contains(climateTableName("zone3a"))) {
     // An edition that tells the subzones of zone 3 apart: which one is meant
     // is not guessed.
     reportEvent(Event::climateZoneNeedsSubzone, {state.climateZone});

@@ -37,9 +37,6 @@ void forgetModel() {
   fresh->climateZone = state.climateZone;
   fresh->rotateBuilding = state.rotateBuilding;
   fresh->callCore = state.callCore;
-  fresh->windowBandRows = state.windowBandRows;
-  fresh->skylightBandRows = state.skylightBandRows;
-  fresh->bandRowsLoaded = state.bandRowsLoaded;
   fresh->inputFiles = state.inputFiles;
   stateSlot() = std::move(fresh);
   eventLog().clear();

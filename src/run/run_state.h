@@ -35,8 +35,8 @@ namespace qorbb {
 //    record; its skylightRoofRatio is set once the zone file has been read.
 //  - settings is the value read from settingsDocument; a failed read leaves
 //    both as they were at the start of the run: no document, default values.
-//  - What is worked out on first use (the band rows, the baseline
-//    fenestration of the groups) is valid once its flag is set; it comes
+//  - What is worked out on first use (the baseline fenestration of the
+//    groups) is valid once its flag is set; it comes
 //    from the settings and the areas, which no step changes after reading.
 //  - inputFiles holds every file the run has parsed.
 //  - variantSuffixes is filled by the output phase before anything is
@@ -65,14 +65,6 @@ struct RunState {
   AreaSummary untypedAreas;
   double untypedWindowRatio = 0;
   double baselineSkylightShare = 0;
-  // Table rows that carry a window-to-wall or skylight-to-roof band, read on
-  // first use.
-  struct BandRows {
-    std::vector<std::string> names;
-    std::vector<Band> bands;
-  };
-  BandRows windowBandRows, skylightBandRows;
-  bool bandRowsLoaded = false;
   std::vector<std::string> variantSuffixes;
   std::vector<std::string> dataFiles;
   std::vector<std::string> resultFiles;

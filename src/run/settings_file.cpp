@@ -74,21 +74,36 @@ void readEditionRules(Element root, Settings& settings) {
   }
 }
 
-// The banded rows of the run's climate table, in table order.
-void loadBandRows() {
-  RunState& state = runState();
-  if (state.bandRowsLoaded) return;
-  state.bandRowsLoaded = true;
-  for (Element row = firstChildElement(climateTable()); row; row = nextSiblingElement(row)) {
-    const std::pair<const char*, RunState::BandRows*> kinds[] = {{"wwr_band", &state.windowBandRows},
-                                                                   {"srr_band", &state.skylightBandRows}};
-    for (auto [attribute, rows] : kinds) {
-      if (!hasAttribute(row, attribute)) continue;
-      if (std::optional<Band> band = parseBand(getAttribute(row, attribute))) {
-        rows->names.push_back(elementName(row));
-        rows->bands.push_back(*band);
+// The climate tables of the zones: every row in file order with the texts of
+// the columns the baseline reads, and the rows that carry a band.
+void readClimateTables(Element root, Settings& settings) {
+  Element tables = findChild(root, "ashrae_90_1");
+  std::vector<std::string> columns = climateColumnNames();
+  columns.insert(columns.end(), {"wwr_band", "srr_band"});
+  for (const std::string& name : climateTableNames()) {
+    Element element = findChild(tables, name);
+    if (!element) continue;
+    ClimateTable table;
+    table.name = name;
+    for (Element row = firstChildElement(element); row; row = nextSiblingElement(row)) {
+      ClimateRow values;
+      values.name = elementName(row);
+      for (const std::string& column : columns) {
+        std::string text = getAttribute(row, column);
+        if (!text.empty()) values.values.emplace(column, std::move(text));
       }
+      const std::pair<const char*, BandRows*> kinds[] = {{"wwr_band", &table.windowBands},
+                                                          {"srr_band", &table.skylightBands}};
+      for (auto [attribute, rows] : kinds) {
+        if (!hasAttribute(row, attribute)) continue;
+        if (std::optional<Band> band = parseBand(getAttribute(row, attribute))) {
+          rows->names.push_back(values.name);
+          rows->bands.push_back(*band);
+        }
+      }
+      table.rows.push_back(std::move(values));
     }
+    settings.climateTables.emplace(name, std::move(table));
   }
 }
 
@@ -130,6 +145,7 @@ std::optional<SettingsFile> readSettingsFile(const std::string& path) {
   settings.extensions = readExtensions(root);
   settings.slabTable = readSlabTable(root);
   readEditionRules(root, settings);
+  readClimateTables(root, settings);
   return file;
 }
 
@@ -162,9 +178,9 @@ std::string fenestrationRow(AshraeType code, std::string_view group) {
   RunState& state = runState();
   const std::string& row = rowName(code, state.areas.skylightRoofRatio);
   if (!isVerticalFenestration(code) && !isSkylightType(code)) return row;
-  if (findChild(climateTable(), row)) return row;
-  loadBandRows();
-  const RunState::BandRows& rows = isSkylightType(code) ? state.skylightBandRows : state.windowBandRows;
+  const ClimateTable& table = climateTable();
+  if (table.row(row)) return row;
+  const BandRows& rows = isSkylightType(code) ? table.skylightBands : table.windowBands;
   if (rows.names.empty()) return row;
   if (!state.fenestrationComputed) computeBaselineFenestration();
   double ratio = state.baselineSkylightShare;
@@ -185,10 +201,11 @@ bool hasPartTemplate(std::string_view name) {
   return false;
 }
 
-Element climateTable() {
-  const std::string& table = climateTableName(runState().climateZone);
-  if (table.empty()) return nullptr;
-  return findChild(ashraeTables(), table);
+const ClimateTable& climateTable() {
+  static const ClimateTable none;
+  const auto& tables = runState().settings.climateTables;
+  auto table = tables.find(climateTableName(runState().climateZone));
+  return table == tables.end() ? none : table->second;
 }
 
 }  // namespace qorbb

@@ -13,8 +13,8 @@
 
 namespace qorbb {
 
-// A settings file as read: the document, which holds the climate tables and
-// the construction templates, and the values the rules take.
+// A settings file as read: the document, which holds the construction
+// templates, and the values the rules take (the climate tables among them).
 struct SettingsFile {
   CXmlDoc document;
   Settings settings;
@@ -48,9 +48,11 @@ std::string fenestrationRow(AshraeType code, std::string_view group);
 // "part_templates" "building_parts") of that name.
 bool hasPartTemplate(std::string_view name);
 
-// The settings' "ashrae_90_1" element, and in it the climate table of the
-// run's climate zone (null when missing).
+// The settings' "ashrae_90_1" element, which holds the construction
+// templates.
 Element ashraeTables();
-Element climateTable();
+// The climate table of the run's climate zone; a table without name or rows
+// when the settings have none.
+const ClimateTable& climateTable();
 
 }  // namespace qorbb
