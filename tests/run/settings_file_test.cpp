@@ -129,6 +129,50 @@ TEST(Settings, ReadingAFileGivesItsValuesAndLeavesTheRunAlone) {
   EXPECT_EQ(events().back(), (LogEvent{1008, {(dir / "absent.xml").string()}}));
 }
 
+TEST(Settings, ClimateTablesAreReadOnceAsTheAdaptersReadThem) {
+  TempDir dir;
+  resetRun();
+  const std::string path = (dir / "settings.xml").string();
+  // An attribute default of the file's own declarations reads like a written
+  // value; only the first table and the first row of a name count, and every
+  // row with a band (also a repeated one) is a band row.
+  test::writeFile(path, "<!DOCTYPE qorbbsettings [<!ATTLIST walls_below_grade res CDATA \"0.9\">]>"
+                        "<qorbbsettings><version value=\"2\"/><defaults " + std::string(allValid) + "/><ashrae_90_1>"
+                        "<table_5_5_4><walls_steel_framed nonres=\"0.4\" res=\"\" other=\"7\"/><!-- a note -->"
+                        "<walls_below_grade nonres=\"1.2\"/><walls_steel_framed nonres=\"0.1\"/>"
+                        "<fenestr_0_10 wwr_band=\"0-10\" nonres=\"2.1\" nonres_shgc=\"nan\"/>"
+                        "<fenestr_x wwr_band=\"ten\"/><sky_0_2 srr_band=\"0-2\"/><fenestr_0_10 wwr_band=\"10-20\"/>"
+                        "</table_5_5_4><table_5_5_4><roofs_ins_above_deck nonres=\"5\"/></table_5_5_4>"
+                        "<table_9_9><walls_steel_framed nonres=\"3\"/></table_9_9></ashrae_90_1></qorbbsettings>");
+  std::optional<SettingsFile> file = readSettingsFile(path);
+  ASSERT_TRUE(file);
+  const auto& tables = file->settings.climateTables;
+  ASSERT_EQ(tables.size(), 1u);
+  const ClimateTable& table = tables.at("table_5_5_4");
+  EXPECT_EQ(table.name, "table_5_5_4");
+  EXPECT_EQ(table.rows.size(), 7u);
+  struct Case {
+    const char* row;
+    const char* column;
+    const char* text;
+  } cases[] = {
+      {"walls_steel_framed", "nonres", "0.4"}, {"walls_steel_framed", "res", ""},
+      {"walls_steel_framed", "other", ""},     {"walls_below_grade", "res", "0.9"},
+      {"walls_below_grade", "semih", ""},      {"fenestr_0_10", "nonres_shgc", "nan"},
+      {"fenestr_0_10", "wwr_band", "0-10"},    {"roofs_ins_above_deck", "nonres", ""},
+      {"absent_row", "nonres", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + " " + c.column);
+    EXPECT_EQ(table.value(c.row, c.column), c.text);
+  }
+  EXPECT_EQ(table.windowBands.names, (std::vector<std::string>{"fenestr_0_10", "fenestr_0_10"}));
+  ASSERT_EQ(table.windowBands.bands.size(), 2u);
+  EXPECT_EQ(table.windowBands.bands[1].low, 10);
+  EXPECT_EQ(table.skylightBands.names, (std::vector<std::string>{"sky_0_2"}));
+  EXPECT_TRUE(events().empty());  // a value is judged where it is used
+}
+
 TEST(Settings, ValuesOutOfRangeAreKeptAsRead) {
   TempDir dir;
   ASSERT_FALSE(readSettingsText(dir, "<qorbbsettings><version value=\"2\"/>"
