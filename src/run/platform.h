@@ -61,6 +61,13 @@ class Library {
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle noFile = -1;
 
+// The file a save to path finally replaces: path itself, or, when path is a
+// symbolic link, the file at the end of its chain of links (a relative link
+// read from the link's own folder; a dangling link names the file to
+// create), so that the link stays and the file it names is replaced. Empty
+// when the chain cannot be followed (a loop, a link that cannot be read).
+std::string saveTarget(const std::string& path);
+
 // Creates a new, empty file in the folder of target, under a name that
 // starts with "." and the target's file name and ends in ".part", so that
 // no run takes it for one of its outputs and no reader for a model file.

@@ -45,6 +45,47 @@ std::string decimal(unsigned long long value) {
 
 }  // namespace
 
+namespace {
+
+// The text of the symbolic link at path; false when it cannot be read.
+bool readLink(const std::string& path, std::size_t sizeHint, std::string& text) {
+  for (std::size_t size = sizeHint > 0 ? sizeHint + 1 : 256; size <= 65536; size *= 2) {
+    text.assign(size, '\0');
+    ssize_t length = ::readlink(path.c_str(), text.data(), size);
+    if (length <= 0) return false;
+    // A full buffer may have cut the text: read it again with more room.
+    if (static_cast<std::size_t>(length) < size) {
+      text.resize(static_cast<std::size_t>(length));
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string saveTarget(const std::string& path) {
+  std::string target = path;
+  // As many links as the kernel itself follows in one path.
+  for (int links = 0; links <= 40; ++links) {
+    struct stat info;
+    // Not a link, or nothing there (the file to create): the end of the chain.
+    if (target.empty() || ::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+    if (links == 40) break;
+    std::string named;
+    if (!readLink(target, static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0), named)) break;
+    if (named.front() == '/') {
+      target = std::move(named);
+    } else {
+      // Relative to the link's folder. The texts are joined, not tidied, so
+      // that a ".." after a linked folder goes where the kernel takes it.
+      std::string::size_type slash = target.rfind('/');
+      target = slash == std::string::npos ? std::move(named) : target.substr(0, slash + 1) + named;
+    }
+  }
+  return std::string();
+}
+
 FileHandle createTemporaryFile(const std::string& target, std::string& temporaryPath) {
   if (target.empty() || target.back() == '/') return noFile;
   std::string::size_type slash = target.rfind('/');

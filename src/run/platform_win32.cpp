@@ -101,6 +101,10 @@ void unloadLibrary(LibraryHandle library) {
   if (library) ::FreeLibrary(static_cast<HMODULE>(library));
 }
 
+// Symbolic links are not followed on Windows: a save replaces the file
+// that the path itself names.
+std::string saveTarget(const std::string& path) { return path; }
+
 FileHandle createTemporaryFile(const std::string& target, std::string& temporaryPath) {
   if (target.empty() || target.back() == '/' || target.back() == '\\') return noFile;
   std::string::size_type slash = target.find_last_of("/\\");

@@ -4,8 +4,11 @@
 
 namespace qorbb {
 
-ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)) {
-  file_ = platform::createTemporaryFile(target_, temporary_);
+ReplacementFile::ReplacementFile(std::string target) : target_(platform::saveTarget(target)) {
+  // A target that is a symbolic link (a host's link into a project or share
+  // folder) stays a link: the file it names is replaced, and the temporary
+  // file goes to that file's folder, so that the rename stays in one.
+  if (!target_.empty()) file_ = platform::createTemporaryFile(target_, temporary_);
 }
 
 ReplacementFile::~ReplacementFile() { abandon(); }

@@ -3,7 +3,9 @@
 // renamed over the target only when every byte was written. Until then, and
 // after any failure, the target is what it was: absent, or the earlier
 // complete file. A replacement that is not committed removes its temporary
-// file when it goes.
+// file when it goes. A target that is a symbolic link stays one: the file at
+// the end of its links is the one replaced, with the temporary file in that
+// file's folder.
 #pragma once
 
 #include <cstddef>

@@ -16,6 +16,7 @@ constexpr const char* kLinuxOnly = "made with fork, setrlimit and mount namespac
 TEST(FileSizeLimit, EveryOutputWholeOrAsBeforeAtEveryLimit) { GTEST_SKIP() << kLinuxOnly; }
 TEST(FullDisk, EveryOutputWholeOrAbsentWhereverTheDiskFills) { GTEST_SKIP() << kLinuxOnly; }
 TEST(ReadOnlyFolder, ResultTwoAndNothingChanged) { GTEST_SKIP() << kLinuxOnly; }
+TEST(LinkedOutputs, StayLinksAndTheirFilesAreReplacedWholeOrNotAtAll) { GTEST_SKIP() << kLinuxOnly; }
 
 }  // namespace
 }  // namespace qorbb::test
@@ -260,6 +261,58 @@ TEST(ReadOnlyFolder, ResultTwoAndNothingChanged) {
   EXPECT_EQ(status, QORBB_NO_LOG);
   EXPECT_TRUE(snapshotFolder(model) == example.earlier);
   EXPECT_EQ(readFile(dir / "stderr.txt"), "");
+}
+
+// A host that links every output of the model folder into a share folder:
+// a failed run leaves the links and the linked files as they were, a good
+// run replaces the linked files and keeps the links.
+TEST(LinkedOutputs, StayLinksAndTheirFilesAreReplacedWholeOrNotAtAll) {
+  TempDir dir;
+  const Example example = prepareExample(dir);
+  fs::path model = dir / "model";
+  fs::path share = dir / "share";
+  restore(model, example.inputs);
+  fs::create_directories(share);
+  for (const auto& [name, text] : example.outputs) {
+    writeFile(share / name, example.earlier.at(name));
+    fs::create_symlink("../share/" + name, model / name);
+  }
+  auto checkLinks = [&](const Files& linked) {
+    for (const auto& [name, text] : example.outputs) {
+      SCOPED_TRACE(name);
+      if (!fs::is_symlink(fs::symlink_status(model / name))) {
+        ADD_FAILURE() << "no link any more";
+        continue;
+      }
+      EXPECT_EQ(fs::read_symlink(model / name).string(), "../share/" + name);
+      EXPECT_TRUE(readFile(share / name) == linked.at(name)) << "neither the earlier nor the new file";
+    }
+    EXPECT_TRUE(snapshotFolder(share).size() == example.outputs.size()) << "a temporary file left in the share";
+    for (const auto& entry : fs::directory_iterator(model)) {
+      EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+    }
+  };
+
+  // A file-size limit of one byte: no output and no log can be written.
+  int status = inChild(dir / "stderr.txt", [&] {
+    struct rlimit fileSize = {1, 1};
+    if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return cannotPrepare;
+    return runIn(model, "job.xml");
+  });
+  EXPECT_EQ(status, QORBB_NO_LOG);
+  EXPECT_EQ(readFile(dir / "stderr.txt"), "");
+  {
+    SCOPED_TRACE("after the failed run");
+    checkLinks(example.earlier);
+  }
+
+  status = inChild(dir / "stderr.txt", [&] { return runIn(model, "job.xml"); });
+  EXPECT_EQ(status, QORBB_OK);
+  {
+    SCOPED_TRACE("after the good run");
+    checkLinks(example.outputs);
+  }
+  for (const auto& [name, text] : example.inputs) EXPECT_TRUE(readFile(model / name) == text) << name;
 }
 
 }  // namespace

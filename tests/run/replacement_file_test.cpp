@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "support/test_support.h"
 
@@ -14,6 +20,7 @@ namespace {
 using test::readFile;
 using test::TempDir;
 using test::writeFile;
+namespace fs = std::filesystem;
 
 std::vector<std::string> folderNames(const TempDir& dir) {
   std::vector<std::string> names;
@@ -90,6 +97,126 @@ TEST(ReplacementFile, NoFileInAMissingFolderOrForAFolderPath) {
   }
   EXPECT_TRUE(folderNames(dir).empty());
 }
+
+#ifdef _WIN32
+TEST(ReplacementFile, ThroughSymbolicLinksTheLinkedFileIsReplaced) {
+  GTEST_SKIP() << "saves on Windows replace the path itself; MinGW's standard library makes no symbolic links";
+}
+TEST(ReplacementFile, AFailedSaveThroughALinkChangesNothing) {
+  GTEST_SKIP() << "made with fork and a file-size limit, which Windows lacks";
+}
+#else
+// Every .part file under the folder, in any depth.
+std::vector<std::string> partFiles(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (entry.path().extension() == ".part") names.push_back(entry.path().string());
+  }
+  return names;
+}
+
+// A host's output folder out/ whose file model.xml is a symbolic link, and
+// other folders the links lead to.
+struct LinkCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> folders;  // folder links: path, link text
+  std::vector<std::pair<std::string, std::string>> links;    // file links: path, link text; "@" is the scratch folder
+  const char* linked;   // the file at the end of the links, relative to the scratch folder; null: none
+  bool earlier;         // the linked file exists before
+};
+
+TEST(ReplacementFile, ThroughSymbolicLinksTheLinkedFileIsReplaced) {
+  const LinkCase cases[] = {
+      {"a link to a file beside it", {}, {{"out/model.xml", "real.xml"}}, "out/real.xml", true},
+      {"a relative link into another folder", {}, {{"out/model.xml", "../share/real.xml"}}, "share/real.xml", true},
+      {"a dangling link", {}, {{"out/model.xml", "../share/new.xml"}}, "share/new.xml", false},
+      {"a chain of two links, the second absolute",
+       {},
+       {{"out/model.xml", "../share/mid.xml"}, {"share/mid.xml", "@/deep/inner/real.xml"}},
+       "deep/inner/real.xml",
+       true},
+      // out/inner/.. is deep/, not out/: the link's text is read the way the
+      // kernel reads it, not tidied to out/real.xml.
+      {"a '..' after a linked folder",
+       {{"out/inner", "../deep/inner"}},
+       {{"out/model.xml", "inner/../real.xml"}},
+       "deep/real.xml",
+       true},
+      {"a loop of links", {}, {{"out/model.xml", "other.xml"}, {"out/other.xml", "model.xml"}}, nullptr, false},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const char* folder : {"out", "share", "deep/inner"}) fs::create_directories(dir / folder);
+    auto text = [&](std::string linkText) {
+      return linkText.starts_with("@") ? dir.path().string() + linkText.substr(1) : linkText;
+    };
+    for (const auto& [path, linkText] : c.folders) fs::create_directory_symlink(text(linkText), dir / path);
+    for (const auto& [path, linkText] : c.links) fs::create_symlink(text(linkText), dir / path);
+    if (c.earlier) {
+      writeFile(dir / c.linked, "earlier");
+      // The linked file lends the new one its permissions.
+      ASSERT_EQ(::chmod((dir / c.linked).c_str(), 0640), 0);
+    }
+
+    std::string target = (dir / "out/model.xml").string();
+    bool committed = false;
+    {
+      ReplacementFile file(target);
+      file.write("new text", 8);
+      committed = file.commit();
+    }
+    EXPECT_EQ(committed, c.linked != nullptr);
+    // Every link is still the link it was.
+    for (const auto& [path, linkText] : c.folders) EXPECT_EQ(fs::read_symlink(dir / path).string(), text(linkText));
+    for (const auto& [path, linkText] : c.links) {
+      if (!fs::is_symlink(fs::symlink_status(dir / path))) {
+        ADD_FAILURE() << path << " is no link any more";
+        continue;
+      }
+      EXPECT_EQ(fs::read_symlink(dir / path).string(), text(linkText));
+    }
+    if (c.linked) {
+      EXPECT_EQ(readFile(dir / c.linked), "new text");
+      EXPECT_EQ(readFile(target), "new text");
+      struct stat info;
+      ASSERT_EQ(::stat((dir / c.linked).c_str(), &info), 0);
+      if (c.earlier) EXPECT_EQ(info.st_mode & 07777, 0640u);
+    }
+    EXPECT_EQ(partFiles(dir.path()), std::vector<std::string>());
+  }
+}
+
+TEST(ReplacementFile, AFailedSaveThroughALinkChangesNothing) {
+  TempDir dir;
+  for (const char* folder : {"out", "share"}) fs::create_directories(dir / folder);
+  fs::create_symlink("../share/real.xml", dir / "out/model.xml");
+  writeFile(dir / "share/real.xml", "earlier");
+  std::string target = (dir / "out/model.xml").string();
+  // In a child process under a file-size limit of four bytes, SIGXFSZ
+  // ignored: the write fails and the commit must refuse.
+  std::fflush(nullptr);
+  pid_t child = ::fork();
+  if (child == 0) {
+    struct rlimit fileSize = {4, 4};
+    if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) ::_exit(77);
+    ReplacementFile file(target);
+    if (!file.good()) ::_exit(2);
+    bool written = file.write("new text", 8);
+    bool committed = file.commit();
+    ::_exit(written || committed ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "1: the save went through; 2: no temporary file; 77: no limit";
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(target)));
+  EXPECT_EQ(fs::read_symlink(target).string(), "../share/real.xml");
+  EXPECT_EQ(readFile(dir / "share/real.xml"), "earlier");
+  EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"out", "share"}));
+  EXPECT_EQ(partFiles(dir.path()), std::vector<std::string>());
+}
+#endif
 
 }  // namespace
 }  // namespace qorbb
