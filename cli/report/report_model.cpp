@@ -199,9 +199,7 @@ CheckSettings checkSettings() {
   s.climateTable = climateTable();
   if (s.values.slabTable)
     for (const FFactorPair& pair : s.values.slabTable->pairs) s.slabPairs.emplace_back(pair.f, pair.r);
-  Element templates = findChild(findChild(ashraeTables(), "part_templates"), "building_parts");
-  for (Element t = findChild(templates, "wall"); t; t = findNextSibling(t, "wall"))
-    s.templates.push_back(getAttribute(t, "name"));
+  s.templates = s.values.partTemplateNames;
   return s;
 }
 

@@ -30,7 +30,7 @@ bool setInsulationLayer(Element copy, double thickness) {
 
 bool applyBaselineConstructions() {
   bool failed = false;
-  Element templates = findChild(ashraeTables(), "part_templates");
+  Element templates = partTemplates();
   Element templateMaterials = findChild(templates, "materials");
   Element templateParts = findChild(templates, "building_parts");
 

@@ -72,6 +72,9 @@ struct Settings {
   // The climate tables of the zones, by table name; a table the settings
   // lack is not in the map.
   std::map<std::string, ClimateTable, std::less<>> climateTables;
+  // The names of the opaque construction templates ("wall" under
+  // "part_templates" "building_parts"), in file order.
+  std::vector<std::string> partTemplateNames;
   // What an edition adds: its name, the share of the gross roof that
   // skylights may take, and the baseline window-to-wall ratio of each
   // building area type (none: every block is cut to 40 %).

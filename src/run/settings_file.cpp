@@ -1,5 +1,6 @@
 #include "run/settings_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -146,6 +147,10 @@ std::optional<SettingsFile> readSettingsFile(const std::string& path) {
   settings.slabTable = readSlabTable(root);
   readEditionRules(root, settings);
   readClimateTables(root, settings);
+  Element templates = findChild(findChild(findChild(root, "ashrae_90_1"), "part_templates"), "building_parts");
+  for (Element wall = findChild(templates, "wall"); wall; wall = findNextSibling(wall, "wall")) {
+    settings.partTemplateNames.push_back(getAttribute(wall, "name"));
+  }
   return file;
 }
 
@@ -191,14 +196,11 @@ std::string fenestrationRow(AshraeType code, std::string_view group) {
   return rows.names[bandOf(rows.bands, ratio)];
 }
 
-Element ashraeTables() { return findChild(settingsRoot(), "ashrae_90_1"); }
+Element partTemplates() { return findChild(findChild(settingsRoot(), "ashrae_90_1"), "part_templates"); }
 
 bool hasPartTemplate(std::string_view name) {
-  Element templates = findChild(findChild(ashraeTables(), "part_templates"), "building_parts");
-  for (Element wall = findChild(templates, "wall"); wall; wall = findNextSibling(wall, "wall")) {
-    if (getAttribute(wall, "name") == name) return true;
-  }
-  return false;
+  const std::vector<std::string>& names = runState().settings.partTemplateNames;
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 const ClimateTable& climateTable() {

@@ -44,13 +44,13 @@ std::string classPartName(AshraeType code, std::string_view key);
 // skylight share of the gross roof.
 std::string fenestrationRow(AshraeType code, std::string_view group);
 
-// Whether the settings hold an opaque construction template ("wall" under
-// "part_templates" "building_parts") of that name.
+// Whether the settings name an opaque construction template of that name.
 bool hasPartTemplate(std::string_view name);
 
-// The settings' "ashrae_90_1" element, which holds the construction
-// templates.
-Element ashraeTables();
+// The construction templates of the settings document ("part_templates"
+// under "ashrae_90_1": materials and walls), which the baseline copies as
+// written into the material documents; null when missing.
+Element partTemplates();
 // The climate table of the run's climate zone; a table without name or rows
 // when the settings have none.
 const ClimateTable& climateTable();

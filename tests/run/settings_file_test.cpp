@@ -113,7 +113,8 @@ TEST(Settings, ReadingAFileGivesItsValuesAndLeavesTheRunAlone) {
   test::writeFile(path, "<qorbbsettings><version value=\"2\"/><defaults wall_ext_res=\"0.5\" roof_solar_abs=\"70\"/>"
                         "<partnameextensions><semiheated ext=\"_sh\"/></partnameextensions>"
                         "<ashrae_90_1><table_a6_3><pair f=\"0.5\" r=\"1\"/><pair f=\"\"/></table_a6_3>"
-                        "</ashrae_90_1></qorbbsettings>");
+                        "<part_templates><building_parts><wall name=\"w1\"/><window name=\"x\"/><wall name=\"w2\"/>"
+                        "</building_parts></part_templates></ashrae_90_1></qorbbsettings>");
   std::optional<SettingsFile> file = readSettingsFile(path);
   ASSERT_TRUE(file);
   EXPECT_TRUE(file->document.rootElement("qorbbsettings"));
@@ -122,6 +123,7 @@ TEST(Settings, ReadingAFileGivesItsValuesAndLeavesTheRunAlone) {
   ASSERT_TRUE(file->settings.slabTable);
   EXPECT_EQ(file->settings.slabTable->pairs.size(), 1u);
   EXPECT_EQ(file->settings.slabTable->incompletePairs, 1);
+  EXPECT_EQ(file->settings.partTemplateNames, (std::vector<std::string>{"w1", "w2"}));
   EXPECT_FALSE(runState().settingsDocument.hasDocument());
   EXPECT_EQ(runState().settings.surfaces.wallExt, 0);
 
