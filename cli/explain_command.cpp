@@ -24,8 +24,8 @@ std::string withArgumentNames(std::string_view text) {
   return out;
 }
 
-// The codes of the catalogue, a range per severity: "2, 1000 to 1069 and
-// 2002 to 2019".
+// The codes of the catalogue, a range per severity, for example "2, 1000 to
+// 1069 and 2002 to 2019".
 std::string codeRanges() {
   std::vector<std::string> ranges;
   std::span<const EventInfo> rows = eventCatalogue();
