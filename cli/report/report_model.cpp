@@ -196,7 +196,7 @@ struct CheckSettings {
 CheckSettings checkSettings() {
   CheckSettings s;
   s.values = runState().settings;
-  s.climateTable = climateTable();
+  s.climateTable = climateTable(s.values, runState().climateZone);
   if (s.values.slabTable)
     for (const FFactorPair& pair : s.values.slabTable->pairs) s.slabPairs.emplace_back(pair.f, pair.r);
   s.templates = s.values.partTemplateNames;

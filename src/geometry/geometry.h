@@ -11,6 +11,7 @@
 #include "rules/classification.h"
 #include "rules/fenestration.h"
 #include "rules/sectors.h"
+#include "rules/settings.h"
 #include "rules/vocabulary.h"
 #include "xml/document.h"
 
@@ -42,9 +43,10 @@ void computeBaselineFenestration();
 // area the limits leave it, and adds the walls and the roof that take up
 // what the fenestration loses. The summary is that of the blocks without a
 // building area type; a block of a type has its group's vertical
-// fenestration instead. True when an area could not be rewritten.
-bool applyAreaLimits(VUTData& record, const AreaSummary& summary, const AreaLimits& limits,
-                     const WindowsToRatio* group = nullptr);
+// fenestration instead. The settings give the part-name extensions and the
+// templates. True when an area could not be rewritten.
+bool applyAreaLimits(const Settings& settings, VUTData& record, const AreaSummary& summary,
+                     const AreaLimits& limits, const WindowsToRatio* group = nullptr);
 
 // Adjusts every geometry document and saves it once per variant.
 bool writeBaselineGeometry();

@@ -22,9 +22,9 @@ namespace {
 // occupancy. A class the settings hold no template of would leave the part
 // naming a construction that no material file gets: reported once per
 // document and class, and true.
-bool nameOpaquePart(Element part, AshraeType type, const std::string& occupancy) {
-  setAttribute(part, "name", classPartName(type, occupancy));
-  if (hasPartTemplate(className(type))) return false;
+bool nameOpaquePart(const Settings& settings, Element part, AshraeType type, const std::string& occupancy) {
+  setAttribute(part, "name", classPartName(settings, type, occupancy));
+  if (hasPartTemplate(settings, className(type))) return false;
   reportEventOnce(Event::classWithoutTemplate, {documentName(part), className(type)});
   return true;
 }
@@ -88,15 +88,15 @@ bool scaleBySectors(Element part, const SectorArray& factors, double overall) {
 
 // Gives every classified part its baseline name and scales its area. True
 // when an area could not be rewritten.
-bool adjustParts(VUTData& record, const AreaLimits& limits, const WindowsToRatio* group) {
+bool adjustParts(const Settings& settings, VUTData& record, const AreaLimits& limits, const WindowsToRatio* group) {
   bool failed = false;
   for (const ClassifiedPart& classified : record.classifiedParts) {
     Element part = classified.element;
     AshraeType type = classified.ashraeType;
     if (isOpaqueType(type)) {
-      if (nameOpaquePart(part, type, record.occupancy)) failed = true;
+      if (nameOpaquePart(settings, part, type, record.occupancy)) failed = true;
     } else {
-      setAttribute(part, "name", extendPartName(getAttribute(part, "name"), record.occupancy,
+      setAttribute(part, "name", extendPartName(settings, getAttribute(part, "name"), record.occupancy,
                                                 fenestrationRow(type, record.fenestrationGroup)));
     }
 
@@ -118,14 +118,14 @@ bool adjustParts(VUTData& record, const AreaLimits& limits, const WindowsToRatio
   return failed;
 }
 
-bool addSectorWalls(VUTData& record, const AreaSummary& summary, double windowFactor) {
+bool addSectorWalls(const Settings& settings, VUTData& record, const AreaSummary& summary, double windowFactor) {
   bool failed = false;
   Element parts = partsElement(record);
   for (int sector = 0; sector < sectorCount; ++sector) {
     double lost = record.windowAreaBySector[sector];
     if (!(lost >= noArea && summary.wallAreaBySector[sector] < noArea)) continue;
     Element wall = appendNewChild(parts, "building_part");
-    if (nameOpaquePart(wall, ashrae::wall, record.occupancy)) failed = true;
+    if (nameOpaquePart(settings, wall, ashrae::wall, record.occupancy)) failed = true;
     setAttribute(wall, "orientation", compassName(sector));
     setAttribute(wall, "area", formatNumber((1 - windowFactor) * lost));
     setAttribute(wall, "lowest_level", formatNumber(record.windowLowestBySector[sector]));
@@ -134,7 +134,7 @@ bool addSectorWalls(VUTData& record, const AreaSummary& summary, double windowFa
   return failed;
 }
 
-bool addGroupSectorWalls(VUTData& record, const WindowsToRatio& group) {
+bool addGroupSectorWalls(const Settings& settings, VUTData& record, const WindowsToRatio& group) {
   bool failed = false;
   Element parts = partsElement(record);
   for (int sector = 0; sector < sectorCount; ++sector) {
@@ -143,7 +143,7 @@ bool addGroupSectorWalls(VUTData& record, const WindowsToRatio& group) {
     double lost = (1 - group.windowFactors[sector]) * record.windowAreaBySector[sector];
     if (group.addedWall[sector] < noArea || lost < noArea) continue;
     Element wall = appendNewChild(parts, "building_part");
-    if (nameOpaquePart(wall, ashrae::wall, record.occupancy)) failed = true;
+    if (nameOpaquePart(settings, wall, ashrae::wall, record.occupancy)) failed = true;
     setAttribute(wall, "orientation", compassName(sector));
     setAttribute(wall, "area", formatNumber(lost));
     setAttribute(wall, "lowest_level", formatNumber(record.windowLowestBySector[sector]));
@@ -155,13 +155,13 @@ bool addGroupSectorWalls(VUTData& record, const WindowsToRatio& group) {
 // A share as the events show it: percent, to a thousandth.
 std::string percentText(double share) { return formatNumber(std::round(share * 100000) / 1000) + " %"; }
 
-bool addSkylightRoof(VUTData& record, const AreaSummary& summary, double skylightFactor) {
+bool addSkylightRoof(const Settings& settings, VUTData& record, const AreaSummary& summary, double skylightFactor) {
   // The roof takes up what this document's own skylights lose, so that the
   // building as a whole gains 95 % of its skylight area as roof, however
   // many blocks it has. A document without skylights gains nothing.
   if (record.skylightArea < noArea) return false;
   Element roof = appendNewChild(partsElement(record), "building_part");
-  bool failed = nameOpaquePart(roof, ashrae::roof, record.occupancy);
+  bool failed = nameOpaquePart(settings, roof, ashrae::roof, record.occupancy);
   setAttribute(roof, "orientation", "roof");
   setAttribute(roof, "area", formatNumber((1 - skylightFactor) * record.skylightArea));
   setAttribute(roof, "lowest_level", formatNumber(summary.topLevel));
@@ -171,16 +171,17 @@ bool addSkylightRoof(VUTData& record, const AreaSummary& summary, double skyligh
 
 }  // namespace
 
-bool applyAreaLimits(VUTData& record, const AreaSummary& summary, const AreaLimits& limits,
-                     const WindowsToRatio* group) {
-  if (adjustParts(record, limits, group)) return true;
+bool applyAreaLimits(const Settings& settings, VUTData& record, const AreaSummary& summary,
+                     const AreaLimits& limits, const WindowsToRatio* group) {
+  if (adjustParts(settings, record, limits, group)) return true;
   bool failed = false;
   if (group) {
-    failed = addGroupSectorWalls(record, *group);
+    failed = addGroupSectorWalls(settings, record, *group);
   } else if (limits.windowFactor > 0) {
-    failed = addSectorWalls(record, summary, limits.windowFactor);
+    failed = addSectorWalls(settings, record, summary, limits.windowFactor);
   }
-  if (limits.skylightFactor > 0 && summary.roofArea < noArea && addSkylightRoof(record, summary, limits.skylightFactor))
+  if (limits.skylightFactor > 0 && summary.roofArea < noArea &&
+      addSkylightRoof(settings, record, summary, limits.skylightFactor))
     failed = true;
   return failed;
 }

@@ -67,7 +67,7 @@ bool writeBaselineGeometry() {
   for (VUTData& record : state.geometries) {
     auto typed = state.typedGroups.find(record.fenestrationGroup);
     const WindowsToRatio* group = typed == state.typedGroups.end() ? nullptr : &typed->second;
-    if (applyAreaLimits(record, state.untypedAreas, limits, group)) {
+    if (applyAreaLimits(state.settings, record, state.untypedAreas, limits, group)) {
       failed = true;
       continue;
     }

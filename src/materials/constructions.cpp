@@ -29,12 +29,15 @@ bool setInsulationLayer(Element copy, double thickness) {
 }  // namespace
 
 bool applyBaselineConstructions() {
+  RunState& state = runState();
+  const Settings& settings = state.settings;
+  const ClimateTable& table = climateTable(settings, state.climateZone);
   bool failed = false;
-  Element templates = partTemplates();
+  Element templates = partTemplates(state.settingsDocument);
   Element templateMaterials = findChild(templates, "materials");
   Element templateParts = findChild(templates, "building_parts");
 
-  for (MUTData& mut : runState().materialFiles) {
+  for (MUTData& mut : state.materialFiles) {
     Element root = mut.rootElement("mutdata");
     Element materials = findChild(root, "materials");
     Element parts = findChild(root, "building_parts");
@@ -50,8 +53,8 @@ bool applyBaselineConstructions() {
         // Read from the copy: a document without "building_parts" holds no
         // copy, and the event then names no template.
         std::string copyName = getAttribute(copy, "name");
-        double thickness = insulationThickness(copy, mut, occupancy);
-        setAttribute(copy, "name", templateName + partNameExtension(occupancy));
+        double thickness = insulationThickness(settings, table, copy, mut, occupancy);
+        setAttribute(copy, "name", templateName + partNameExtension(settings, occupancy));
         if (!setInsulationLayer(copy, thickness)) {
           reportEvent(Event::templateWithoutInsulationLayer, {copyName});
           failed = true;
@@ -60,7 +63,7 @@ bool applyBaselineConstructions() {
     }
 
     for (auto& [name, entry] : mut.parts) {
-      if (elementNameIs(entry.element, "window") && buildBaselineWindowParts(mut, entry)) failed = true;
+      if (elementNameIs(entry.element, "window") && buildBaselineWindowParts(settings, table, mut, entry)) failed = true;
     }
   }
   return failed;

@@ -7,8 +7,6 @@
 
 #include "rules/insulation.h"
 #include "run/events.h"
-#include "run/run_state.h"
-#include "run/settings_file.h"
 #include "xml/number.h"
 
 namespace qorbb {
@@ -39,15 +37,15 @@ double slabInsulationResistance(const Settings& settings, double fFactor) {
 
 }  // namespace
 
-double slabInsulationThickness(const MUTData& mut, const std::string& occupancy) {
-  const ClimateTable& table = climateTable();
+double slabInsulationThickness(const Settings& settings, const ClimateTable& table, const MUTData& mut,
+                               const std::string& occupancy) {
   const std::string& column = uColumn(occupancy);
   double fFactor = parseNumber(table.value("slab_on_grade_unheated", column));
   if (!isUsableFFactor(fFactor)) {
     reportEvent(Event::climateValueMissing, {table.name, "slab_on_grade_unheated", column});
     return 0;
   }
-  double r = slabInsulationResistance(runState().settings, fFactor);
+  double r = slabInsulationResistance(settings, fFactor);
   InsulationSizing sizing = sizeSlabInsulation(r, conductivity(mut, "bb_insulation"));
   switch (sizing.outcome) {
     case InsulationOutcome::sized: return sizing.thickness;
@@ -61,9 +59,10 @@ double slabInsulationThickness(const MUTData& mut, const std::string& occupancy)
   return 0;
 }
 
-double insulationThickness(Element wallTemplate, const MUTData& mut, const std::string& occupancy) {
+double insulationThickness(const Settings& settings, const ClimateTable& table, Element wallTemplate,
+                           const MUTData& mut, const std::string& occupancy) {
   std::string name = getAttribute(wallTemplate, "name");
-  if (name == "slab_on_grade_unheated") return slabInsulationThickness(mut, occupancy);
+  if (name == "slab_on_grade_unheated") return slabInsulationThickness(settings, table, mut, occupancy);
 
   double layers = 0;
   Element list = findChild(wallTemplate, "layers");
@@ -79,9 +78,8 @@ double insulationThickness(Element wallTemplate, const MUTData& mut, const std::
       reportEventOnce(Event::materialWithoutConductivity, {mut.path(), material});
     }
   }
-  double others = withSurfaceResistances(layers, runState().settings.surfaces, name);
+  double others = withSurfaceResistances(layers, settings.surfaces, name);
 
-  const ClimateTable& table = climateTable();
   const std::string& column = uColumn(occupancy);
   double u = parseNumber(table.value(name, column));
   InsulationSizing sizing = sizeInsulation(u, others, conductivity(mut, "bb_insulation"));

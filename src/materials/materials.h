@@ -6,6 +6,7 @@
 #include <string>
 
 #include "materials/material_file.h"
+#include "rules/settings.h"
 #include "rules/vocabulary.h"
 #include "xml/document.h"
 
@@ -15,15 +16,21 @@ namespace qorbb {
 // once per run). Returns true on failure; index is -1 when nothing was read.
 bool readMaterialFile(const std::string& path, int& index);
 
-// Insulation thickness of an unheated slab-on-grade for the occupancy.
-double slabInsulationThickness(const MUTData& mut, const std::string& occupancy);
+// Insulation thickness of an unheated slab-on-grade for the occupancy, from
+// the climate table's F-factor and the F-factor table of the settings.
+double slabInsulationThickness(const Settings& settings, const ClimateTable& table, const MUTData& mut,
+                               const std::string& occupancy);
 // Thickness of the baseline insulation layer that makes the template meet
-// the climate table's U-factor for the occupancy; 0 when none is needed.
-double insulationThickness(Element wallTemplate, const MUTData& mut, const std::string& occupancy);
+// the climate table's U-factor for the occupancy, with the surface
+// resistances of the settings; 0 when none is needed.
+double insulationThickness(const Settings& settings, const ClimateTable& table, Element wallTemplate,
+                           const MUTData& mut, const std::string& occupancy);
 
 // Appends the baseline copies of a window construction, one per occupancy
-// and class it is used in. True when any copy could not be made.
-bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry);
+// and class it is used in, from the climate table's rows and named with the
+// extensions of the settings. True when any copy could not be made.
+bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& table, MUTData& mut,
+                              const PartEntry& entry);
 
 // Adds template materials, sized opaque templates and baseline window copies
 // to every material document. True on failure.

@@ -8,14 +8,13 @@
 
 #include "rules/windows.h"
 #include "run/events.h"
-#include "run/run_state.h"
 #include "run/settings_file.h"
 #include "xml/number.h"
 
 namespace qorbb {
 
-bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry) {
-  const ClimateTable& table = climateTable();
+bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& table, MUTData& mut,
+                              const PartEntry& entry) {
   const std::string& tableName = table.name;
   Element target = findChild(mut.rootElement("mutdata"), "building_parts");
   std::string baseName = getAttribute(entry.element, "name");
@@ -68,7 +67,7 @@ bool buildBaselineWindowParts(MUTData& mut, const PartEntry& entry) {
         // Without a "building_parts" element the copy has nowhere to go; the
         // element operations then do nothing.
         Element copy = appendCopy(entry.element, target);
-        setAttribute(copy, "name", extendPartName(baseName, occupancy, row));
+        setAttribute(copy, "name", extendPartName(settings, baseName, occupancy, row));
         setAttribute(copy, "u_value", u);
         // Without a table SHGC the copy keeps the proposed transmissions.
         if (baseline) {

@@ -14,8 +14,6 @@
 namespace qorbb {
 namespace {
 
-Element settingsRoot() { return runState().settingsDocument.rootElement("qorbbsettings"); }
-
 // The "ext" texts of "partnameextensions"; only the first element of a name
 // counts.
 PartNameExtensions readExtensions(Element root) {
@@ -164,26 +162,29 @@ bool readSettings() {
   return false;
 }
 
-std::string partNameExtension(std::string_view key) {
-  PartNameExtension ext = qorbb::partNameExtension(runState().settings.extensions, key);
+std::string partNameExtension(const Settings& settings, std::string_view key) {
+  PartNameExtension ext = qorbb::partNameExtension(settings.extensions, key);
   if (ext.missing) reportEvent(Event::extensionMissing, {std::string(key)});
   return std::move(ext.text);
 }
 
-std::string extendPartName(std::string_view base, std::string_view first, std::string_view second) {
-  ExtendedPartName extended = qorbb::extendPartName(runState().settings.extensions, base, first, second);
+std::string extendPartName(const Settings& settings, std::string_view base, std::string_view first,
+                           std::string_view second) {
+  ExtendedPartName extended = qorbb::extendPartName(settings.extensions, base, first, second);
   if (extended.firstMissing) reportEvent(Event::extensionMissing, {std::string(first)});
   if (extended.secondMissing) reportEvent(Event::pairExtensionMissing, {std::string(second)});
   return std::move(extended.name);
 }
 
-std::string classPartName(AshraeType code, std::string_view key) { return className(code) + partNameExtension(key); }
+std::string classPartName(const Settings& settings, AshraeType code, std::string_view key) {
+  return className(code) + partNameExtension(settings, key);
+}
 
 std::string fenestrationRow(AshraeType code, std::string_view group) {
   RunState& state = runState();
   const std::string& row = rowName(code, state.areas.skylightRoofRatio);
   if (!isVerticalFenestration(code) && !isSkylightType(code)) return row;
-  const ClimateTable& table = climateTable();
+  const ClimateTable& table = climateTable(state.settings, state.climateZone);
   if (table.row(row)) return row;
   const BandRows& rows = isSkylightType(code) ? table.skylightBands : table.windowBands;
   if (rows.names.empty()) return row;
@@ -196,17 +197,19 @@ std::string fenestrationRow(AshraeType code, std::string_view group) {
   return rows.names[bandOf(rows.bands, ratio)];
 }
 
-Element partTemplates() { return findChild(findChild(settingsRoot(), "ashrae_90_1"), "part_templates"); }
+Element partTemplates(const CXmlDoc& settingsDocument) {
+  return findChild(findChild(settingsDocument.rootElement("qorbbsettings"), "ashrae_90_1"), "part_templates");
+}
 
-bool hasPartTemplate(std::string_view name) {
-  const std::vector<std::string>& names = runState().settings.partTemplateNames;
+bool hasPartTemplate(const Settings& settings, std::string_view name) {
+  const std::vector<std::string>& names = settings.partTemplateNames;
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-const ClimateTable& climateTable() {
+const ClimateTable& climateTable(const Settings& settings, std::string_view climateZone) {
   static const ClimateTable none;
-  const auto& tables = runState().settings.climateTables;
-  auto table = tables.find(climateTableName(runState().climateZone));
+  const auto& tables = settings.climateTables;
+  auto table = tables.find(climateTableName(climateZone));
   return table == tables.end() ? none : table->second;
 }
 

@@ -28,14 +28,15 @@ std::optional<SettingsFile> readSettingsFile(const std::string& path);
 // (after event 1008) when it cannot be read.
 bool readSettings();
 
-// The extension appended to a building-part name for the name key; the key
-// itself, with event 2016, when the settings give none.
-std::string partNameExtension(std::string_view key);
+// The extension the settings append to a building-part name for the name
+// key; the key itself, with event 2016, when they give none.
+std::string partNameExtension(const Settings& settings, std::string_view key);
 // base + extension(second) + extension(first); events 2016 (first) and 2017
 // (second) for a missing extension.
-std::string extendPartName(std::string_view base, std::string_view first, std::string_view second);
+std::string extendPartName(const Settings& settings, std::string_view base, std::string_view first,
+                           std::string_view second);
 // Construction-class name of the code + extension(key).
-std::string classPartName(AshraeType code, std::string_view key);
+std::string classPartName(const Settings& settings, AshraeType code, std::string_view key);
 
 // The climate table row of a baseline class for a block of the fenestration
 // group: the class's own row where the table has one (or has no banded
@@ -45,14 +46,14 @@ std::string classPartName(AshraeType code, std::string_view key);
 std::string fenestrationRow(AshraeType code, std::string_view group);
 
 // Whether the settings name an opaque construction template of that name.
-bool hasPartTemplate(std::string_view name);
+bool hasPartTemplate(const Settings& settings, std::string_view name);
 
-// The construction templates of the settings document ("part_templates"
+// The construction templates of a settings document ("part_templates"
 // under "ashrae_90_1": materials and walls), which the baseline copies as
 // written into the material documents; null when missing.
-Element partTemplates();
-// The climate table of the run's climate zone; a table without name or rows
-// when the settings have none.
-const ClimateTable& climateTable();
+Element partTemplates(const CXmlDoc& settingsDocument);
+// The climate table of the settings for the climate zone; a table without
+// name or rows when the settings have none.
+const ClimateTable& climateTable(const Settings& settings, std::string_view climateZone);
 
 }  // namespace qorbb

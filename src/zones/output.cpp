@@ -49,7 +49,7 @@ void renameSemiheatedBorders(CXmlDoc& copy) {
     // semiheated copy: the row's extension, then the occupancy's.
     std::string partName = getAttribute(border, "building_part_name");
     const std::string row = fenestrationRow(classes[position], "");
-    setAttribute(border, "building_part_name", extendPartName(partName, "semiheated", row));
+    setAttribute(border, "building_part_name", extendPartName(state.settings, partName, "semiheated", row));
   }
 }
 

@@ -54,6 +54,17 @@ class Sizing : public ::testing::Test {
     return runState().materialFiles.at(index);
   }
 
+  // The sizing with the settings and the climate table the run has read.
+  static double slab(const MUTData& mut, const std::string& occupancy) {
+    const RunState& state = runState();
+    return slabInsulationThickness(state.settings, climateTable(state.settings, state.climateZone), mut, occupancy);
+  }
+  static double sized(Element wall, const MUTData& mut, const std::string& occupancy) {
+    const RunState& state = runState();
+    return insulationThickness(state.settings, climateTable(state.settings, state.climateZone), wall, mut,
+                               occupancy);
+  }
+
   static int count(int code) {
     const auto& events = eventLog().events;
     return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const LogEvent& e) { return e.code == code; }));
@@ -90,21 +101,21 @@ TEST_F(Sizing, EveryUseOfTheSlabTableReportsItsIncompletePairsAndAnFFactorOutsid
                            R"(<pair f="1.0" r="3.0"/></table_a6_3>)"));
   MUTData& mut = useMaterials(materialsWith(R"(<material name="bb_insulation" thermal_conductivity="0.04"/>)"));
   for (int round = 1; round <= 2; ++round) {
-    EXPECT_NEAR(slabInsulationThickness(mut, "nonresidential"), 0.04 * 2.0, 1e-15);
+    EXPECT_NEAR(slab(mut, "nonresidential"), 0.04 * 2.0, 1e-15);
     EXPECT_EQ(count(1061), 2 * round);
   }
   EXPECT_EQ(count(2002), 0);
   eventLog().clear();
   // Above the table: the R-value of its upper end.
-  EXPECT_NEAR(slabInsulationThickness(mut, "residential"), 0.04 * 3.0, 1e-15);
+  EXPECT_NEAR(slab(mut, "residential"), 0.04 * 3.0, 1e-15);
   EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1061, {}}, {1061, {}}, {2002, {"1.2"}}}));
 }
 
 TEST_F(Sizing, MissingSlabTableIsReportedOnceAndGivesNoInsulation) {
   useSettings(settingsWith(R"(<table_5_5_5><slab_on_grade_unheated nonres="0.7" res="0.7"/></table_5_5_5>)"));
   MUTData& mut = useMaterials(materialsWith(R"(<material name="bb_insulation" thermal_conductivity="0.04"/>)"));
-  EXPECT_EQ(slabInsulationThickness(mut, "nonresidential"), 0.0);
-  EXPECT_EQ(slabInsulationThickness(mut, "residential"), 0.0);
+  EXPECT_EQ(slab(mut, "nonresidential"), 0.0);
+  EXPECT_EQ(slab(mut, "residential"), 0.0);
   EXPECT_EQ(count(1060), 1);
   EXPECT_EQ(eventLog().events.size(), 1u);
 }
@@ -115,17 +126,17 @@ TEST_F(Sizing, SlabThicknessIsConductivityTimesTheInterpolatedResistance) {
       R"(<table_5_5_5><slab_on_grade_unheated nonres="0.75" res="0.0009" semih="1.0"/></table_5_5_5>)" + pairs));
   MUTData& mut = useMaterials(materialsWith(R"(<material name="bb_insulation" thermal_conductivity="0.04"/>)"));
 
-  EXPECT_NEAR(slabInsulationThickness(mut, "nonresidential"), 0.04 * 2.0, 1e-15);
+  EXPECT_NEAR(slab(mut, "nonresidential"), 0.04 * 2.0, 1e-15);
   EXPECT_TRUE(eventLog().events.empty());
   // R 3.0 at F 1.0, the table's upper end
-  EXPECT_NEAR(slabInsulationThickness(mut, "semiheated"), 0.04 * 3.0, 1e-15);
+  EXPECT_NEAR(slab(mut, "semiheated"), 0.04 * 3.0, 1e-15);
   EXPECT_TRUE(eventLog().events.empty());
 
   // An F-factor not above 0.001, and a column the occupancy does not have.
-  EXPECT_EQ(slabInsulationThickness(mut, "residential"), 0.0);
+  EXPECT_EQ(slab(mut, "residential"), 0.0);
   EXPECT_EQ(argsOf(1059), (std::vector<std::string>{"table_5_5_5", "slab_on_grade_unheated", "res"}));
   eventLog().clear();
-  EXPECT_EQ(slabInsulationThickness(mut, "hotel"), 0.0);
+  EXPECT_EQ(slab(mut, "hotel"), 0.0);
   EXPECT_EQ(argsOf(1059), (std::vector<std::string>{"table_5_5_5", "slab_on_grade_unheated", ""}));
 }
 
@@ -134,7 +145,7 @@ TEST_F(Sizing, SlabFaultsGiveNoThickness) {
   useSettings(settingsWith(R"(<table_5_5_5><slab_on_grade_unheated nonres="0.75"/></table_5_5_5>)"
                            R"(<table_a6_3><pair f="0.5" r="-1.0"/><pair f="1.0" r="-3.0"/></table_a6_3>)"));
   MUTData& mut = useMaterials(materialsWith(R"(<material name="bb_insulation"/>)"));
-  EXPECT_EQ(slabInsulationThickness(mut, "nonresidential"), 0.0);
+  EXPECT_EQ(slab(mut, "nonresidential"), 0.0);
   EXPECT_EQ(count(2003), 1);
   EXPECT_EQ(count(2006), 0);
 
@@ -142,7 +153,7 @@ TEST_F(Sizing, SlabFaultsGiveNoThickness) {
   useSettings(settingsWith(R"(<table_5_5_5><slab_on_grade_unheated nonres="0.75"/></table_5_5_5>)"
                            R"(<table_a6_3><pair f="0.5" r="1.0"/><pair f="1.0" r="3.0"/></table_a6_3>)"));
   MUTData& bare = useMaterials(materialsWith(R"(<material name="bb_insulation" thermal_conductivity="0.000009"/>)"));
-  EXPECT_EQ(slabInsulationThickness(bare, "nonresidential"), 0.0);
+  EXPECT_EQ(slab(bare, "nonresidential"), 0.0);
   EXPECT_EQ(argsOf(2006), std::vector<std::string>{"slab_on_grade_unheated"});
 }
 
@@ -168,7 +179,7 @@ class TemplateSizing : public Sizing {
         R"(<material name="bb_insulation" thermal_conductivity=")" + insulation +
             R"("/><material name="concrete" thermal_conductivity="2.0"/>)",
         "<wall name=\"" + name + "\"><layers>" + layers + "</layers></wall>"));
-    return insulationThickness(partNamed(mut, name), mut, occupancy);
+    return sized(partNamed(mut, name), mut, occupancy);
   }
 };
 
@@ -247,8 +258,8 @@ TEST_F(TemplateSizing, LayerWithoutConductivityIsReportedOncePerFileAndMaterial)
   for (int round = 0; round < 3; ++round) {
     for (int index : {a, b}) {
       // The unusable layers add nothing: the insulation supplies all of R 2.
-      EXPECT_NEAR(insulationThickness(wall, runState().materialFiles[index], "nonresidential"), 0.08, 1e-15);
-      EXPECT_NEAR(insulationThickness(wall, runState().materialFiles[index], "residential"), 0.02, 1e-15);
+      EXPECT_NEAR(sized(wall, runState().materialFiles[index], "nonresidential"), 0.08, 1e-15);
+      EXPECT_NEAR(sized(wall, runState().materialFiles[index], "residential"), 0.02, 1e-15);
     }
   }
   std::vector<std::vector<std::string>> reported;

@@ -53,6 +53,13 @@ class WindowCopies : public ::testing::Test {
     return all;
   }
 
+  // The copies of the construction, with the settings and climate table the
+  // run has read.
+  bool buildCopies() const {
+    const RunState& state = runState();
+    return buildBaselineWindowParts(state.settings, climateTable(state.settings, state.climateZone), *mut, *entry);
+  }
+
   TempDir dir;
   MUTData* mut = nullptr;
   PartEntry* entry = nullptr;
@@ -61,7 +68,7 @@ class WindowCopies : public ::testing::Test {
 TEST_F(WindowCopies, OneCopyPerOccupancyAndClassWithTheTableValues) {
   entry->occupancies = {"residential", "nonresidential"};
   entry->ashraeTypes = {11, 8};
-  EXPECT_TRUE(buildBaselineWindowParts(*mut, *entry));
+  EXPECT_TRUE(buildCopies());
 
   using Attributes = std::map<std::string, std::string>;
   const std::vector<Attributes> expected = {
@@ -88,7 +95,7 @@ TEST_F(WindowCopies, FaultsStopTheCombinationOrTheConstruction) {
   // the occupancies before it stay.
   entry->occupancies = {"nonresidential", "zoo"};
   entry->ashraeTypes = {8};
-  EXPECT_TRUE(buildBaselineWindowParts(*mut, *entry));
+  EXPECT_TRUE(buildCopies());
   EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1057, {mut->path(), "zoo"}}}));
   ASSERT_EQ(constructions().size(), 2u);
   EXPECT_EQ(constructions()[1].at("name"), "glazing_fnm_nr");
@@ -97,7 +104,7 @@ TEST_F(WindowCopies, FaultsStopTheCombinationOrTheConstruction) {
   eventLog().clear();
   entry->occupancies = {"nonresidential"};
   entry->ashraeTypes = {0, 11};
-  EXPECT_TRUE(buildBaselineWindowParts(*mut, *entry));
+  EXPECT_TRUE(buildCopies());
   EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1058, {}}}));
   ASSERT_EQ(constructions().size(), 3u);
   EXPECT_EQ(constructions()[2].at("name"), "glazing_fmo_nr");
@@ -127,14 +134,14 @@ TEST_F(WindowCopies, TableValuesThatAreNoFiniteNumberAreRefusedLikeUnusableOnes)
     load(settings);
     entry->occupancies = {"semiheated"};
     entry->ashraeTypes = {11};
-    EXPECT_TRUE(buildBaselineWindowParts(*mut, *entry));
+    EXPECT_TRUE(buildCopies());
     EXPECT_EQ(constructions().size(), 1u);
     EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1059, {"table_5_5_5", "fenestr_metal_other", c.column}}}));
   }
 }
 
 TEST_F(WindowCopies, UnusedConstructionGetsNoCopy) {
-  EXPECT_FALSE(buildBaselineWindowParts(*mut, *entry));
+  EXPECT_FALSE(buildCopies());
   EXPECT_EQ(constructions().size(), 1u);
   EXPECT_TRUE(eventLog().events.empty());
 }

@@ -196,10 +196,10 @@ TEST(Settings, PartNamesJoinTheExtensions) {
   TempDir dir;
   readSettingsText(dir, extensions);
   eventLog().clear();
-  EXPECT_EQ(partNameExtension("nonresidential"), "_nr");
-  EXPECT_EQ(partNameExtension("fenestr_nonmetal"), "_fnm");  // the first element of a name
-  EXPECT_EQ(extendPartName("win", "nonresidential", "fenestr_nonmetal"), "win_fnm_nr");
-  EXPECT_EQ(classPartName(2, "nonresidential"), "walls_steel_framed_nr");
+  EXPECT_EQ(partNameExtension(runState().settings, "nonresidential"), "_nr");
+  EXPECT_EQ(partNameExtension(runState().settings, "fenestr_nonmetal"), "_fnm");  // the first element of a name
+  EXPECT_EQ(extendPartName(runState().settings, "win", "nonresidential", "fenestr_nonmetal"), "win_fnm_nr");
+  EXPECT_EQ(classPartName(runState().settings, 2, "nonresidential"), "walls_steel_framed_nr");
   EXPECT_TRUE(events().empty());
 }
 
@@ -212,17 +212,17 @@ TEST(Settings, MissingExtensionsStandForThemselves) {
     std::string name;
     std::vector<LogEvent> events;
   } cases[] = {
-      {[] { return partNameExtension("residential"); }, "residential", {{2016, {"residential"}}}},
-      {[] { return partNameExtension("semiheated"); }, "semiheated", {{2016, {"semiheated"}}}},
-      {[] { return extendPartName("win", "nonresidential", "fenestr_metal_other"); }, "winfenestr_metal_other_nr",
+      {[] { return partNameExtension(runState().settings, "residential"); }, "residential", {{2016, {"residential"}}}},
+      {[] { return partNameExtension(runState().settings, "semiheated"); }, "semiheated", {{2016, {"semiheated"}}}},
+      {[] { return extendPartName(runState().settings, "win", "nonresidential", "fenestr_metal_other"); }, "winfenestr_metal_other_nr",
        {{2017, {"fenestr_metal_other"}}}},
-      {[] { return extendPartName("win", "semiheated", "fenestr_nonmetal"); }, "win_fnmsemiheated",
+      {[] { return extendPartName(runState().settings, "win", "semiheated", "fenestr_nonmetal"); }, "win_fnmsemiheated",
        {{2016, {"semiheated"}}}},
-      {[] { return extendPartName("win", "residential", "mfother"); }, "winmfotherresidential",
+      {[] { return extendPartName(runState().settings, "win", "residential", "mfother"); }, "winmfotherresidential",
        {{2016, {"residential"}}, {2017, {"mfother"}}}},
-      {[] { return classPartName(0, "nonresidential"); }, "_nr", {}},
-      {[] { return classPartName(12, "nonresidential"); }, "_nr", {}},
-      {[] { return classPartName(2, "residential"); }, "walls_steel_framedresidential", {{2016, {"residential"}}}},
+      {[] { return classPartName(runState().settings, 0, "nonresidential"); }, "_nr", {}},
+      {[] { return classPartName(runState().settings, 12, "nonresidential"); }, "_nr", {}},
+      {[] { return classPartName(runState().settings, 2, "residential"); }, "walls_steel_framedresidential", {{2016, {"residential"}}}},
   };
   for (const Case& c : cases) {
     // Every request reports again: ask twice.
@@ -239,7 +239,7 @@ TEST(Settings, NoExtensionsWithoutASettingsDocument) {
   TempDir dir;
   readSettingsText(dir, "<other><partnameextensions><nonresidential ext=\"_nr\"/></partnameextensions></other>");
   eventLog().clear();
-  EXPECT_EQ(partNameExtension("nonresidential"), "nonresidential");
+  EXPECT_EQ(partNameExtension(runState().settings, "nonresidential"), "nonresidential");
   EXPECT_EQ(events(), (std::vector<LogEvent>{{2016, {"nonresidential"}}}));
 }
 
