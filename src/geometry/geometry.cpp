@@ -14,12 +14,11 @@
 namespace qorbb {
 namespace {
 
-// Matches, classifies and accounts every building part of the document.
-// True when a part has no construction or no class.
-bool readBuildingParts(VUTData& record) {
+// Matches every building part of the document with a construction of its
+// material file, classifies it and adds it to the area sums. True when a
+// part has no construction or no class.
+bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary) {
   bool failed = false;
-  MUTData& mut = runState().materialFiles[record.materialIndex];
-  AreaSummary& summary = runState().areas;
   Element parts = findChild(findChild(record.rootElement("vutdata"), "building"), "building_parts");
 
   for (Element part = findChild(parts, "building_part"); part; part = findNextSibling(part, "building_part")) {
@@ -66,14 +65,14 @@ bool readBuildingParts(VUTData& record) {
 
 }  // namespace
 
-bool readGeometryFile(const std::string& path, int& index) {
+bool readGeometryFile(RunState& state, const std::string& path, int& index) {
   VUTData record;
   record.load(path);
   if (!record.hasDocument()) {
     reportEvent(Event::geometryFileUnreadable, {path});
     return true;
   }
-  rememberInputFile(path);
+  rememberInputFile(state.inputFiles, path);
 
   Element root = record.rootElement("vutdata");
   std::string occupancy = getAttribute(findChild(root, "building"), "ashraeoccupation");
@@ -86,8 +85,9 @@ bool readGeometryFile(const std::string& path, int& index) {
   // The building area type decides the group whose windows share one
   // baseline window-to-wall ratio, in an edition that has such a table.
   std::string areaType = getAttribute(findChild(root, "building"), "building_area_type");
-  if (!areaType.empty() && !runState().settings.buildingAreaTypes.empty()) {
-    if (std::optional<BuildingAreaType> type = findBuildingAreaType(runState().settings.buildingAreaTypes, areaType)) {
+  const std::vector<BuildingAreaType>& areaTypes = state.settings.buildingAreaTypes;
+  if (!areaType.empty() && !areaTypes.empty()) {
+    if (std::optional<BuildingAreaType> type = findBuildingAreaType(areaTypes, areaType)) {
       record.buildingAreaType = type->name;
       if (!isAllOthers(type->name)) record.fenestrationGroup = type->name;
     } else {
@@ -101,13 +101,13 @@ bool readGeometryFile(const std::string& path, int& index) {
     return true;
   }
   int materialIndex = -1;
-  if (readMaterialFile(materialPath, materialIndex)) return true;
+  if (readMaterialFile(state, materialPath, materialIndex)) return true;
   record.materialIndex = materialIndex;
 
-  std::vector<VUTData>& list = runState().geometries;
+  std::vector<VUTData>& list = state.geometries;
   index = static_cast<int>(list.size());
   list.push_back(std::move(record));
-  return readBuildingParts(list.back());
+  return readBuildingParts(list.back(), state.materialFiles[materialIndex], state.areas);
 }
 
 }  // namespace qorbb

@@ -30,10 +30,13 @@ bool sectorSplitSilently(Element part, SectorSplit& split);
 void accountPart(Element part, Element construction, AshraeType type, double area, AreaSummary& summary,
                  SectorArray& windowArea, SectorArray& windowLowest, SectorArray& windowHighest);
 
-// Reads the geometry file of one thermal block into the geometry list, with
-// its material file. True on failure; index is set once the material file
-// has been resolved.
-bool readGeometryFile(const std::string& path, int& index);
+struct RunState;
+
+// Reads the geometry file of one thermal block into the geometry list of the
+// run state, with its material file, and adds its parts to the state's area
+// sums. True on failure; index is set once the material file has been
+// resolved.
+bool readGeometryFile(RunState& state, const std::string& path, int& index);
 
 // The baseline vertical fenestration of every group of blocks and the
 // baseline skylight share, into the run state, once the model is read.

@@ -103,7 +103,7 @@ bool writeBaselineGeometry() {
           namesMarked = true;
         }
         std::string target = variantFileName(record.path(), suffix);
-        if (!saveOutput(record, target)) {
+        if (!saveOutput(state.inputFiles, record, target)) {
           reportEvent(Event::outputNotSaved, {target});
           failed = true;
         }

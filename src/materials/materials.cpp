@@ -6,10 +6,10 @@
 
 namespace qorbb {
 
-bool readMaterialFile(const std::string& path, int& index) {
+bool readMaterialFile(RunState& state, const std::string& path, int& index) {
   index = -1;
-  std::vector<MUTData>& list = runState().materialFiles;
-  auto& byPath = runState().materialIndexByPath;
+  std::vector<MUTData>& list = state.materialFiles;
+  auto& byPath = state.materialIndexByPath;
   if (auto it = byPath.find(path); it != byPath.end()) {
     index = it->second;
     return false;
@@ -21,7 +21,7 @@ bool readMaterialFile(const std::string& path, int& index) {
     reportEvent(Event::materialFileUnreadable, {path});
     return true;
   }
-  rememberInputFile(path);
+  rememberInputFile(state.inputFiles, path);
   Element root = mut.rootElement("mutdata");
   if (getAttribute(findChild(root, "version"), "value") != "5") reportEvent(Event::materialVersionDiffers, {path, "5"});
 

@@ -12,9 +12,12 @@
 
 namespace qorbb {
 
-// Finds or reads the material file at path (each distinct path text is parsed
-// once per run). Returns true on failure; index is -1 when nothing was read.
-bool readMaterialFile(const std::string& path, int& index);
+struct RunState;
+
+// Finds or reads the material file at path into the material list of the
+// run state (each distinct path text is parsed once per run). Returns true on
+// failure; index is -1 when nothing was read.
+bool readMaterialFile(RunState& state, const std::string& path, int& index);
 
 // Insulation thickness of an unheated slab-on-grade for the occupancy, from
 // the climate table's F-factor and the F-factor table of the settings.

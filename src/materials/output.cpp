@@ -42,10 +42,10 @@ void pruneMaterialFiles() {
 
 bool saveMaterialFiles() {
   bool failed = false;
-  const std::string& suffix = runState().singleSuffix;
-  for (const MUTData& mut : runState().materialFiles) {
-    std::string name = variantFileName(mut.path(), suffix);
-    if (!saveOutput(mut, name)) {
+  const RunState& state = runState();
+  for (const MUTData& mut : state.materialFiles) {
+    std::string name = variantFileName(mut.path(), state.singleSuffix);
+    if (!saveOutput(state.inputFiles, mut, name)) {
       reportEvent(Event::outputNotSaved, {name});
       failed = true;
     }

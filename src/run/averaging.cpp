@@ -82,7 +82,7 @@ bool averageResults() {
   }
 
   // Refused like a failed save when it names one of the run's input files.
-  if (!saveOutput(files.front(), state.averagedResultPath)) {
+  if (!saveOutput(state.inputFiles, files.front(), state.averagedResultPath)) {
     reportEvent(Event::outputNotSaved, {state.averagedResultPath});
     return true;
   }

@@ -55,8 +55,8 @@ int runJob(const char* jobPath) {
   try {
     // A log path that names one of the run's input files is refused like an
     // unwritable one: the proposed model is never overwritten.
-    const std::string& logPath = runState().logPath;
-    logFailed = isInputFile(logPath) || writeLogFile(logPath);
+    const RunState& state = runState();
+    logFailed = isInputFile(state.inputFiles, state.logPath) || writeLogFile(state.logPath);
   } catch (...) {
   }
   // The model is not needed once the log is written; hand the memory back.

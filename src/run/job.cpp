@@ -46,7 +46,7 @@ bool readJobFile(const std::string& path) {
     reportEvent(Event::jobFileUnreadable, {path});
     return true;
   }
-  rememberInputFile(path);
+  rememberInputFile(state.inputFiles, path);
   bool failed = false;
   if (job.version != "2") reportEvent(Event::jobVersionDiffers, {"2"});
   state.rotateBuilding = job.rotateBuilding;

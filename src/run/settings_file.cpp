@@ -156,7 +156,7 @@ bool readSettings() {
   RunState& state = runState();
   std::optional<SettingsFile> file = readSettingsFile(state.settingsPath);
   if (!file) return true;
-  rememberInputFile(state.settingsPath);
+  rememberInputFile(state.inputFiles, state.settingsPath);
   state.settingsDocument = std::move(file->document);
   state.settings = std::move(file->settings);
   return false;

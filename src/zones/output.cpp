@@ -93,7 +93,7 @@ bool writeZoneFiles() {
     markBorderPartNames(copy);
 
     std::string target = variantFileName(state.zones.path(), suffix);
-    if (saveOutput(copy, target)) {
+    if (saveOutput(state.inputFiles, copy, target)) {
       state.dataFiles.push_back(target);
     } else {
       reportEvent(Event::outputNotSaved, {target});

@@ -19,7 +19,7 @@ bool readZoneFile(const std::string& path) {
     reportEvent(Event::zoneFileUnreadable, {path});
     return true;
   }
-  rememberInputFile(path);
+  rememberInputFile(state.inputFiles, path);
   Element root = zones.rootElement("zutdata");
   if (getAttribute(findChild(root, "version"), "value") != "5") reportEvent(Event::zoneVersionDiffers, {"5"});
 
@@ -37,7 +37,7 @@ bool readZoneFile(const std::string& path) {
       continue;
     }
     int index = 0;
-    if (readGeometryFile(input, index)) failed = true;
+    if (readGeometryFile(state, input, index)) failed = true;
     zones.blockIndexByName[getAttribute(block, "name")] = index;
   }
   if (failed) return true;

@@ -37,7 +37,7 @@ class AreaAdjustment : public ::testing::Test {
                         name + ".log\"/><building ashraeoccupation=\"" + occupancy + "\"><building_parts>" + parts +
                         "</building_parts></building></vutdata>");
     int index = -1;
-    ASSERT_FALSE(readGeometryFile(file, index));
+    ASSERT_FALSE(readGeometryFile(runState(), file, index));
   }
   bool adjust() {
     AreaSummary& areas = runState().areas;

@@ -34,7 +34,7 @@ class GeometryOutput : public ::testing::Test {
                         "><building_parts><building_part name=\"w\" area=\"10\" orientation=\"south\"/>"
                         "<building_part name=\"old\" ashraeexisting=\"true\"/></building_parts></building></vutdata>");
     int index = -1;
-    ASSERT_FALSE(readGeometryFile(file, index));
+    ASSERT_FALSE(readGeometryFile(runState(), file, index));
   }
   std::string rotateOf(const std::string& file) {
     CXmlDoc doc;

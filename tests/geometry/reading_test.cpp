@@ -65,7 +65,7 @@ TEST_F(GeometryReading, FilesThatGiveNoRecord) {
     std::filesystem::remove("g.xml");
     if (c.text) writeFile("g.xml", c.text);
     int index = 5;
-    EXPECT_TRUE(readGeometryFile("g.xml", index));
+    EXPECT_TRUE(readGeometryFile(runState(), "g.xml", index));
     EXPECT_EQ(index, 5);  // given only once the material file is resolved
     EXPECT_EQ(events(), c.events);
     EXPECT_TRUE(runState().geometries.empty());
@@ -95,7 +95,7 @@ TEST_F(GeometryReading, OccupancyOutsideTheThreeKindsReadsAsNonresidential) {
     std::string path = "g" + std::to_string(n) + ".xml";
     writeFile(path, geometry(c.attribute, "<building_part name=\"ext_wall\" orientation=\"north\" area=\"1\"/>"));
     int index = -1;
-    EXPECT_FALSE(readGeometryFile(path, index));
+    EXPECT_FALSE(readGeometryFile(runState(), path, index));
     EXPECT_EQ(index, n++);
     EXPECT_EQ(runState().geometries.back().occupancy, c.occupancy);
     std::vector<LogEvent> expected;
@@ -107,8 +107,8 @@ TEST_F(GeometryReading, OccupancyOutsideTheThreeKindsReadsAsNonresidential) {
   eventLog().clear();
   writeFile("upper.xml", geometry("ashraeoccupation=\"Office\"", ""));
   int index = -1;
-  EXPECT_FALSE(readGeometryFile("upper.xml", index));
-  EXPECT_FALSE(readGeometryFile("upper.xml", index));
+  EXPECT_FALSE(readGeometryFile(runState(), "upper.xml", index));
+  EXPECT_FALSE(readGeometryFile(runState(), "upper.xml", index));
   EXPECT_EQ(index, n + 1);
   EXPECT_EQ(events(), (std::vector<LogEvent>{{2004, {"upper.xml"}}}));
   // Two reads of one path are two records with their own documents.
@@ -137,9 +137,9 @@ TEST_F(GeometryReading, EveryPartIsVisitedAndFailingPartsAreSkipped) {
                               "<building_part name=\"win\" orientation=\"bf_gt_6m\" area=\"1\"/>"
                               "<building_part name=\"ext_wall\" orientation=\"east\" rotate=\"-45\" area=\"5\"/>"));
   int index = -1;
-  EXPECT_TRUE(readGeometryFile("a.xml", index));
+  EXPECT_TRUE(readGeometryFile(runState(), "a.xml", index));
   EXPECT_EQ(index, 0);
-  EXPECT_TRUE(readGeometryFile("b.xml", index));
+  EXPECT_TRUE(readGeometryFile(runState(), "b.xml", index));
   EXPECT_EQ(index, 1);
   EXPECT_EQ(events(), (std::vector<LogEvent>{{1065, {"a.xml", "W12"}},
                                              {1066, {"a.xml", "win"}},
@@ -187,7 +187,7 @@ TEST_F(GeometryReading, ExistingPartsNeedNoConstruction) {
                               "<building_part name=\"unknown\" ashraeexisting=\"true\" orientation=\"nowhere\"/>"
                               "<building_part name=\"win\" ashraeexisting=\"true\" orientation=\"sog_0_to_1m\"/>"));
   int index = -1;
-  EXPECT_FALSE(readGeometryFile("g.xml", index));
+  EXPECT_FALSE(readGeometryFile(runState(), "g.xml", index));
   EXPECT_TRUE(events().empty());
   EXPECT_TRUE(runState().geometries[0].classifiedParts.empty());
   EXPECT_TRUE(runState().materialFiles[0].parts.at("win").occupancies.empty());

@@ -245,7 +245,7 @@ class BareMaterialFile : public ::testing::Test {
   MUTData& read(const std::string& xml) {
     writeFile(dir / "m.xml", xml);
     int index = -1;
-    EXPECT_FALSE(readMaterialFile((dir / "m.xml").string(), index));
+    EXPECT_FALSE(readMaterialFile(runState(), (dir / "m.xml").string(), index));
     MUTData& mut = runState().materialFiles.at(index);
     mut.occupancies.insert("nonresidential");
     return mut;

@@ -50,7 +50,7 @@ class Sizing : public ::testing::Test {
   MUTData& useMaterials(const std::string& xml, const std::string& file = "materials.xml") {
     writeFile(dir / file, xml);
     int index = -1;
-    EXPECT_FALSE(readMaterialFile((dir / file).string(), index));
+    EXPECT_FALSE(readMaterialFile(runState(), (dir / file).string(), index));
     return runState().materialFiles.at(index);
   }
 
@@ -248,8 +248,8 @@ TEST_F(TemplateSizing, LayerWithoutConductivityIsReportedOncePerFileAndMaterial)
                                          R"(<material name="foam" thermal_conductivity="0"/>)"));
   writeFile(dir / "b.xml", materialsWith(R"(<material name="bb_insulation" thermal_conductivity="0.04"/>)"));
   int a = -1, b = -1;
-  ASSERT_FALSE(readMaterialFile((dir / "a.xml").string(), a));
-  ASSERT_FALSE(readMaterialFile((dir / "b.xml").string(), b));
+  ASSERT_FALSE(readMaterialFile(runState(), (dir / "a.xml").string(), a));
+  ASSERT_FALSE(readMaterialFile(runState(), (dir / "b.xml").string(), b));
   CXmlDoc templates;
   writeFile(dir / "t.xml", R"(<t><wall name="walls_below_grade"><layers><layer material="foam" thickness="1"/>)"
                            R"(<layer material="brick" thickness="1"/><layer material="bb_insulation"/></layers></wall></t>)");

@@ -19,7 +19,7 @@ class MaterialOutput : public ::testing::Test {
   MUTData& read(const std::string& file, const std::string& xml) {
     writeFile(dir / file, xml);
     int index = -1;
-    EXPECT_FALSE(readMaterialFile((dir / file).string(), index));
+    EXPECT_FALSE(readMaterialFile(runState(), (dir / file).string(), index));
     return runState().materialFiles.at(index);
   }
   TempDir dir;

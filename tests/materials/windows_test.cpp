@@ -38,7 +38,7 @@ class WindowCopies : public ::testing::Test {
     ASSERT_FALSE(readSettings());
     runState().climateZone = "zone5";
     int index = -1;
-    ASSERT_FALSE(readMaterialFile((dir / "materials.xml").string(), index));
+    ASSERT_FALSE(readMaterialFile(runState(), (dir / "materials.xml").string(), index));
     mut = &runState().materialFiles.at(index);
     entry = &mut->parts.at("glazing");
   }
