@@ -13,6 +13,7 @@
 #include "rules/sectors.h"
 #include "rules/settings.h"
 #include "rules/vocabulary.h"
+#include "run/settings_file.h"
 #include "xml/document.h"
 
 namespace qorbb {
@@ -40,16 +41,17 @@ bool readGeometryFile(RunState& state, const std::string& path, int& index);
 
 // The baseline vertical fenestration of every group of blocks and the
 // baseline skylight share, into the run state, once the model is read.
-void computeBaselineFenestration();
+void computeBaselineFenestration(RunState& state);
 
 // Gives every classified part of the document its baseline name and the
 // area the limits leave it, and adds the walls and the roof that take up
 // what the fenestration loses. The summary is that of the blocks without a
 // building area type; a block of a type has its group's vertical
 // fenestration instead. The settings give the part-name extensions and the
-// templates. True when an area could not be rewritten.
-bool applyAreaLimits(const Settings& settings, VUTData& record, const AreaSummary& summary,
-                     const AreaLimits& limits, const WindowsToRatio* group = nullptr);
+// templates, rowOf the climate table row of each fenestration class. True
+// when an area could not be rewritten.
+bool applyAreaLimits(const Settings& settings, const FenestrationRows& rowOf, VUTData& record,
+                     const AreaSummary& summary, const AreaLimits& limits, const WindowsToRatio* group = nullptr);
 
 // Adjusts every geometry document and saves it once per variant.
 bool writeBaselineGeometry();

@@ -88,7 +88,8 @@ bool scaleBySectors(Element part, const SectorArray& factors, double overall) {
 
 // Gives every classified part its baseline name and scales its area. True
 // when an area could not be rewritten.
-bool adjustParts(const Settings& settings, VUTData& record, const AreaLimits& limits, const WindowsToRatio* group) {
+bool adjustParts(const Settings& settings, const FenestrationRows& rowOf, VUTData& record, const AreaLimits& limits,
+                 const WindowsToRatio* group) {
   bool failed = false;
   for (const ClassifiedPart& classified : record.classifiedParts) {
     Element part = classified.element;
@@ -97,7 +98,7 @@ bool adjustParts(const Settings& settings, VUTData& record, const AreaLimits& li
       if (nameOpaquePart(settings, part, type, record.occupancy)) failed = true;
     } else {
       setAttribute(part, "name", extendPartName(settings, getAttribute(part, "name"), record.occupancy,
-                                                fenestrationRow(type, record.fenestrationGroup)));
+                                                rowOf(type, record.fenestrationGroup)));
     }
 
     bool scaleFailed = false;
@@ -171,9 +172,9 @@ bool addSkylightRoof(const Settings& settings, VUTData& record, const AreaSummar
 
 }  // namespace
 
-bool applyAreaLimits(const Settings& settings, VUTData& record, const AreaSummary& summary,
-                     const AreaLimits& limits, const WindowsToRatio* group) {
-  if (adjustParts(settings, record, limits, group)) return true;
+bool applyAreaLimits(const Settings& settings, const FenestrationRows& rowOf, VUTData& record,
+                     const AreaSummary& summary, const AreaLimits& limits, const WindowsToRatio* group) {
+  if (adjustParts(settings, rowOf, record, limits, group)) return true;
   bool failed = false;
   if (group) {
     failed = addGroupSectorWalls(settings, record, *group);
@@ -186,8 +187,7 @@ bool applyAreaLimits(const Settings& settings, VUTData& record, const AreaSummar
   return failed;
 }
 
-void computeBaselineFenestration() {
-  RunState& state = runState();
+void computeBaselineFenestration(RunState& state) {
   state.fenestrationComputed = true;
   std::map<std::string, SectorAreas, std::less<>> typed;
   AreaSummary& untyped = state.untypedAreas;

@@ -58,7 +58,10 @@ struct SavedAttribute {
 
 bool writeBaselineGeometry() {
   RunState& state = runState();
-  if (!state.fenestrationComputed) computeBaselineFenestration();
+  if (!state.fenestrationComputed) computeBaselineFenestration(state);
+  const FenestrationRows rowOf = [&state](AshraeType code, std::string_view group) {
+    return fenestrationRow(state, code, group);
+  };
   // The 40 % cut applies to the blocks without a building area type, the
   // skylight limit to the whole building.
   const AreaLimits limits = computeAreaLimits(state.untypedAreas, state.settings.skylightLimit);
@@ -67,7 +70,7 @@ bool writeBaselineGeometry() {
   for (VUTData& record : state.geometries) {
     auto typed = state.typedGroups.find(record.fenestrationGroup);
     const WindowsToRatio* group = typed == state.typedGroups.end() ? nullptr : &typed->second;
-    if (applyAreaLimits(state.settings, record, state.untypedAreas, limits, group)) {
+    if (applyAreaLimits(state.settings, rowOf, record, state.untypedAreas, limits, group)) {
       failed = true;
       continue;
     }

@@ -32,6 +32,9 @@ bool applyBaselineConstructions() {
   RunState& state = runState();
   const Settings& settings = state.settings;
   const ClimateTable& table = climateTable(settings, state.climateZone);
+  const FenestrationRows rowOf = [&state](AshraeType code, std::string_view group) {
+    return fenestrationRow(state, code, group);
+  };
   bool failed = false;
   Element templates = partTemplates(state.settingsDocument);
   Element templateMaterials = findChild(templates, "materials");
@@ -63,7 +66,9 @@ bool applyBaselineConstructions() {
     }
 
     for (auto& [name, entry] : mut.parts) {
-      if (elementNameIs(entry.element, "window") && buildBaselineWindowParts(settings, table, mut, entry)) failed = true;
+      if (elementNameIs(entry.element, "window") && buildBaselineWindowParts(settings, table, rowOf, mut, entry)) {
+        failed = true;
+      }
     }
   }
   return failed;

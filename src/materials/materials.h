@@ -8,6 +8,7 @@
 #include "materials/material_file.h"
 #include "rules/settings.h"
 #include "rules/vocabulary.h"
+#include "run/settings_file.h"
 #include "xml/document.h"
 
 namespace qorbb {
@@ -30,10 +31,11 @@ double insulationThickness(const Settings& settings, const ClimateTable& table, 
                            const MUTData& mut, const std::string& occupancy);
 
 // Appends the baseline copies of a window construction, one per occupancy
-// and class it is used in, from the climate table's rows and named with the
-// extensions of the settings. True when any copy could not be made.
-bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& table, MUTData& mut,
-                              const PartEntry& entry);
+// and class it is used in, from the climate table's rows (rowOf gives the row
+// of a class for a group) and named with the extensions of the settings.
+// True when any copy could not be made.
+bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& table, const FenestrationRows& rowOf,
+                              MUTData& mut, const PartEntry& entry);
 
 // Adds template materials, sized opaque templates and baseline window copies
 // to every material document. True on failure.

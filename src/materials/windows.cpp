@@ -13,8 +13,8 @@
 
 namespace qorbb {
 
-bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& table, MUTData& mut,
-                              const PartEntry& entry) {
+bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& table, const FenestrationRows& rowOf,
+                              MUTData& mut, const PartEntry& entry) {
   const std::string& tableName = table.name;
   Element target = findChild(mut.rootElement("mutdata"), "building_parts");
   std::string baseName = getAttribute(entry.element, "name");
@@ -35,7 +35,7 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
       // One copy per table row that the groups of the construction's blocks
       // select: a single one unless the table glazes by band.
       std::set<std::string> rows;
-      for (const std::string& group : groups) rows.insert(fenestrationRow(code, group));
+      for (const std::string& group : groups) rows.insert(rowOf(code, group));
       for (const std::string& row : rows) {
         if (row.empty()) {
           reportEvent(Event::windowClassWithoutRow);

@@ -111,7 +111,7 @@ bool readJobFile(const std::string& path) {
       failed = true;
     } else {
       state.areas.skylightRoofRatio = skylightRoofRatio(state.areas.roofArea, state.areas.skylightArea);
-      computeBaselineFenestration();
+      computeBaselineFenestration(state);
     }
   }
   return failed;

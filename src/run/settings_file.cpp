@@ -180,15 +180,14 @@ std::string classPartName(const Settings& settings, AshraeType code, std::string
   return className(code) + partNameExtension(settings, key);
 }
 
-std::string fenestrationRow(AshraeType code, std::string_view group) {
-  RunState& state = runState();
+std::string fenestrationRow(RunState& state, AshraeType code, std::string_view group) {
   const std::string& row = rowName(code, state.areas.skylightRoofRatio);
   if (!isVerticalFenestration(code) && !isSkylightType(code)) return row;
   const ClimateTable& table = climateTable(state.settings, state.climateZone);
   if (table.row(row)) return row;
   const BandRows& rows = isSkylightType(code) ? table.skylightBands : table.windowBands;
   if (rows.names.empty()) return row;
-  if (!state.fenestrationComputed) computeBaselineFenestration();
+  if (!state.fenestrationComputed) computeBaselineFenestration(state);
   double ratio = state.baselineSkylightShare;
   if (isVerticalFenestration(code)) {
     auto typed = state.typedGroups.find(group);

@@ -3,6 +3,7 @@
 // from them, with the events of what is missing.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 #include "xml/document.h"
 
 namespace qorbb {
+
+struct RunState;
 
 // A settings file as read: the document, which holds the construction
 // templates, and the values the rules take (the climate tables among them).
@@ -42,8 +45,12 @@ std::string classPartName(const Settings& settings, AshraeType code, std::string
 // group: the class's own row where the table has one (or has no banded
 // rows); else the banded row of any vertical glazing that the group's
 // baseline window-to-wall ratio selects, or of any skylight by the baseline
-// skylight share of the gross roof.
-std::string fenestrationRow(AshraeType code, std::string_view group);
+// skylight share of the gross roof. The groups' fenestration is worked out
+// into the run state on first use.
+std::string fenestrationRow(RunState& state, AshraeType code, std::string_view group);
+// The row of a class for a block of a group, as the adapters that name the
+// baseline fenestration take it.
+using FenestrationRows = std::function<std::string(AshraeType code, std::string_view group)>;
 
 // Whether the settings name an opaque construction template of that name.
 bool hasPartTemplate(const Settings& settings, std::string_view name);

@@ -36,11 +36,10 @@ bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix) {
   return failed;
 }
 
-// Names the construction of every border next to a semiheated block as its
-// semiheated copy.
-void renameSemiheatedBorders(CXmlDoc& copy) {
-  const RunState& state = runState();
-  const std::vector<AshraeType>& classes = state.zones.borderClasses;
+// Names the construction of every border next to a semiheated block (the
+// border's class in classes, in border order) as its semiheated copy.
+void renameSemiheatedBorders(CXmlDoc& copy, const std::vector<AshraeType>& classes, const Settings& settings,
+                             const FenestrationRows& rowOf) {
   std::size_t position = 0;
   for (Element border = firstBorder(copy); border; border = findNextSibling(border, "border"), ++position) {
     if (getAttribute(border, "ashraeexisting") == "true") continue;
@@ -48,16 +47,15 @@ void renameSemiheatedBorders(CXmlDoc& copy) {
     // The name under which the construction pass built the border's
     // semiheated copy: the row's extension, then the occupancy's.
     std::string partName = getAttribute(border, "building_part_name");
-    const std::string row = fenestrationRow(classes[position], "");
-    setAttribute(border, "building_part_name", extendPartName(state.settings, partName, "semiheated", row));
+    const std::string row = rowOf(classes[position], "");
+    setAttribute(border, "building_part_name", extendPartName(settings, partName, "semiheated", row));
   }
 }
 
 // Enters the construction of every border in the material files of both
-// its blocks as used.
-void markBorderPartNames(const CXmlDoc& copy) {
-  RunState& state = runState();
-  const auto& blocks = state.zones.blockIndexByName;
+// its blocks (found by name in blocks) as used.
+void markBorderPartNames(const CXmlDoc& copy, const std::map<std::string, int>& blocks,
+                         const std::vector<VUTData>& geometries, std::vector<MUTData>& materialFiles) {
   for (Element border = firstBorder(copy); border; border = findNextSibling(border, "border")) {
     std::string partName = getAttribute(border, "building_part_name");
     // An existing border may name a block that is not in the file; its
@@ -66,8 +64,8 @@ void markBorderPartNames(const CXmlDoc& copy) {
       auto block = blocks.find(getAttribute(border, side));
       if (block == blocks.end()) continue;
       int index = block->second;
-      if (index < 0 || static_cast<std::size_t>(index) >= state.geometries.size()) continue;
-      state.materialFiles[state.geometries[index].materialIndex].usedPartNames.insert(partName);
+      if (index < 0 || static_cast<std::size_t>(index) >= geometries.size()) continue;
+      materialFiles[geometries[index].materialIndex].usedPartNames.insert(partName);
     }
   }
 }
@@ -76,6 +74,9 @@ void markBorderPartNames(const CXmlDoc& copy) {
 
 bool writeZoneFiles() {
   RunState& state = runState();
+  const FenestrationRows rowOf = [&state](AshraeType code, std::string_view group) {
+    return fenestrationRow(state, code, group);
+  };
   bool failed = false;
   for (const std::string& suffix : state.variantSuffixes) {
     CXmlDoc copy = state.zones.deepCopy();
@@ -89,8 +90,8 @@ bool writeZoneFiles() {
       continue;
     }
     if (state.geometries.size() > 1) state.resultFiles.push_back(getAttribute(io, "output"));
-    renameSemiheatedBorders(copy);
-    markBorderPartNames(copy);
+    renameSemiheatedBorders(copy, state.zones.borderClasses, state.settings, rowOf);
+    markBorderPartNames(copy, state.zones.blockIndexByName, state.geometries, state.materialFiles);
 
     std::string target = variantFileName(state.zones.path(), suffix);
     if (saveOutput(state.inputFiles, copy, target)) {

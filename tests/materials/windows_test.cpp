@@ -56,8 +56,10 @@ class WindowCopies : public ::testing::Test {
   // The copies of the construction, with the settings and climate table the
   // run has read.
   bool buildCopies() const {
-    const RunState& state = runState();
-    return buildBaselineWindowParts(state.settings, climateTable(state.settings, state.climateZone), *mut, *entry);
+    RunState& state = runState();
+    auto rowOf = [&state](AshraeType code, std::string_view group) { return fenestrationRow(state, code, group); };
+    return buildBaselineWindowParts(state.settings, climateTable(state.settings, state.climateZone), rowOf, *mut,
+                                    *entry);
   }
 
   TempDir dir;
