@@ -10,12 +10,13 @@
 namespace qorbb {
 namespace {
 
-// Points the variant's "io" paths at its companion files. True (after event
-// 1067) when one of them is empty.
-bool rewriteIoPaths(CXmlDoc& variant, const std::string& suffix) {
+// Points the variant's "io" paths at its companion files: the material file
+// of the single suffix, the result and log files of the variant's. True
+// (after event 1067) when one of them is empty.
+bool rewriteIoPaths(CXmlDoc& variant, const std::string& singleSuffix, const std::string& suffix) {
   Element io = findChild(variant.rootElement("vutdata"), "io");
   const std::pair<const char*, const std::string*> paths[] = {
-      {"parts", &runState().singleSuffix}, {"output", &suffix}, {"log", &suffix}};
+      {"parts", &singleSuffix}, {"output", &suffix}, {"log", &suffix}};
   for (const auto& [attribute, variant] : paths) {
     std::string text = getAttribute(io, attribute);
     if (text.empty()) {
@@ -93,7 +94,7 @@ bool writeBaselineGeometry() {
 
     for (std::size_t i = 0; i < state.variantSuffixes.size(); ++i) {
       const std::string& suffix = state.variantSuffixes[i];
-      if (rewriteIoPaths(record, suffix)) {
+      if (rewriteIoPaths(record, state.singleSuffix, suffix)) {
         failed = true;
       } else {
         // Variants turn the building by whole quarter turns on top of its

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "materials/material_file.h"
 #include "rules/settings.h"
@@ -41,8 +42,9 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
 // to every material document. True on failure.
 bool applyBaselineConstructions();
 
-// Removes constructions nothing refers to and materials no construction uses.
-void pruneMaterialFiles();
+// Removes from every material document the constructions nothing refers to
+// and the materials no construction uses.
+void pruneMaterialFiles(std::vector<MUTData>& materialFiles);
 // Saves every material document under its name with the single suffix.
 bool saveMaterialFiles();
 

@@ -10,8 +10,8 @@
 
 namespace qorbb {
 
-void pruneMaterialFiles() {
-  for (MUTData& mut : runState().materialFiles) {
+void pruneMaterialFiles(std::vector<MUTData>& materialFiles) {
+  for (MUTData& mut : materialFiles) {
     Element root = mut.rootElement("mutdata");
     Element parts = findChild(root, "building_parts");
     for (Element part = firstChildElement(parts); part;) {

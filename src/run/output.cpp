@@ -29,7 +29,7 @@ bool writeBaselineModel() {
                            : getAttribute(findChild(state.zones.rootElement("zutdata"), "io"), "output");
   state.averagedResultPath = variantFileName(output, state.singleSuffix);
 
-  pruneMaterialFiles();
+  pruneMaterialFiles(state.materialFiles);
   return saveMaterialFiles();
 }
 

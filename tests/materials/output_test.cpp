@@ -46,7 +46,7 @@ TEST_F(MaterialOutput, PruneKeepsWhatTheWrittenFilesUseAndWhatHasNoName) {
     <door name="old"/>
   </building_parts><notes keep="yes"/></mutdata>)");
   mut.usedPartNames = {"kept", "glass", "not_in_file"};
-  pruneMaterialFiles();
+  pruneMaterialFiles(runState().materialFiles);
   EXPECT_EQ(listed(mut, "building_parts"), (std::vector<std::string>{"wall:kept", "wall:", "window:glass"}));
   // Both materials named brick stay; glue is used by the nameless wall.
   EXPECT_EQ(listed(mut, "materials"),
