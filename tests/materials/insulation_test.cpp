@@ -157,6 +157,30 @@ TEST_F(Sizing, SlabFaultsGiveNoThickness) {
   EXPECT_EQ(argsOf(2006), std::vector<std::string>{"slab_on_grade_unheated"});
 }
 
+TEST_F(Sizing, SlabSizingTakesTheSettingsAndTableItIsGiven) {
+  // Built in code, with no settings file read: the run state holds none.
+  MUTData& mut = useMaterials(materialsWith(R"(<material name="bb_insulation" thermal_conductivity="0.04"/>)"));
+  ClimateTable table{"table_5_5_5", {{"slab_on_grade_unheated", {{"nonres", "0.75"}, {"res", "0.5"}}}}, {}, {}};
+  struct Case {
+    std::vector<FFactorPair> pairs;
+    const char* occupancy;
+    double thickness;
+  };
+  const Case cases[] = {
+      {{{0.5, 1.0}, {1.0, 3.0}}, "nonresidential", 0.04 * 2.0},
+      {{{0.5, 1.0}, {1.0, 3.0}}, "residential", 0.04 * 1.0},
+      {{{0.5, 2.0}, {1.0, 6.0}}, "nonresidential", 0.04 * 4.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.occupancy);
+    Settings settings;
+    settings.slabTable = SlabTable{c.pairs, 0};
+    EXPECT_NEAR(slabInsulationThickness(settings, table, mut, c.occupancy), c.thickness, 1e-15);
+  }
+  EXPECT_TRUE(eventLog().events.empty());
+  EXPECT_FALSE(runState().settings.slabTable);
+}
+
 // Templates placed in a material file, sized against a table of zone 5 whose
 // rows all ask for U 0.5 (nonresidential).
 class TemplateSizing : public Sizing {
