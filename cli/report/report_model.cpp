@@ -189,17 +189,12 @@ void compareVariant(const Model& first, const Model& other, VariantCheck& check)
 struct CheckSettings {
   Settings values;
   ClimateTable climateTable;
-  std::vector<std::pair<double, double>> slabPairs;  // (F-factor, R-value) of table A6.3
-  std::vector<std::string> templates;                // the opaque construction templates
 };
 
 CheckSettings checkSettings() {
   CheckSettings s;
   s.values = runState().settings;
   s.climateTable = climateTable(s.values, runState().climateZone);
-  if (s.values.slabTable)
-    for (const FFactorPair& pair : s.values.slabTable->pairs) s.slabPairs.emplace_back(pair.f, pair.r);
-  s.templates = s.values.partTemplateNames;
   return s;
 }
 
@@ -210,19 +205,20 @@ std::string tableValue(const CheckSettings& s, const std::string& row, const std
 // The F-factor of an unheated slab whose insulation has the R-value r, by
 // linear interpolation between the neighbouring points of table A6.3; the
 // nearest point's F-factor outside the table.
-std::optional<double> slabFFactor(const std::vector<std::pair<double, double>>& pairs, double r) {
-  const std::pair<double, double>* below = nullptr;
-  const std::pair<double, double>* above = nullptr;
-  for (const auto& p : pairs) {
-    if (p.second <= r && (!below || p.second > below->second)) below = &p;
-    if (p.second >= r && (!above || p.second < above->second)) above = &p;
+std::optional<double> slabFFactor(const std::optional<SlabTable>& table, double r) {
+  if (!table) return std::nullopt;
+  const FFactorPair* below = nullptr;
+  const FFactorPair* above = nullptr;
+  for (const FFactorPair& p : table->pairs) {
+    if (p.r <= r && (!below || p.r > below->r)) below = &p;
+    if (p.r >= r && (!above || p.r < above->r)) above = &p;
   }
   if (!below && !above) return std::nullopt;
-  if (!below) return above->first;
-  if (!above) return below->first;
-  double span = above->second - below->second;
-  if (std::fabs(span) < 1e-12) return below->first;
-  return below->first + (above->first - below->first) * (r - below->second) / span;
+  if (!below) return above->f;
+  if (!above) return below->f;
+  double span = above->r - below->r;
+  if (std::fabs(span) < 1e-12) return below->f;
+  return below->f + (above->f - below->f) * (r - below->r) / span;
 }
 
 // Conductivity of a material of the file; empty when the file has none usable.
@@ -264,7 +260,7 @@ OpaqueCheck checkOpaque(const CheckSettings& s, const MUTData& m, Element constr
   }
   if (!check.fFactor) resistance = withSurfaceResistances(resistance, s.values.surfaces, templateName);
   if (check.fFactor)
-    check.computed = slabFFactor(s.slabPairs, insulationResistance);
+    check.computed = slabFFactor(s.values.slabTable, insulationResistance);
   else if (resistance > 0)
     check.computed = 1 / resistance;
   check.matches = check.computed && !check.tableText.empty() &&
@@ -320,7 +316,7 @@ struct NamePlan {
 
 NamePlan namePlan(const CheckSettings& s, const MUTData& proposed) {
   NamePlan plan;
-  for (const std::string& t : s.templates)
+  for (const std::string& t : s.values.partTemplateNames)
     for (const std::string& occupancy : proposed.occupancies)
       plan.opaque.try_emplace(t + partNameExtension(s.values.extensions, occupancy).text,
                               NameOrigin{nullptr, t, t, occupancy});
