@@ -79,9 +79,9 @@ JobOutcome runJob(const std::string& jobPath, OutcomeFormat format) {
   xmlSetGenericErrorFunc(nullptr, ignoreXmlMessage);
   JobOutcome outcome;
   outcome.result = QORBB_run(jobPath.c_str());
+  JobFile job = readJob(jobPath);
   if (outcome.result == QORBB_NO_LOG) {
     // The library had no log to write to; say what can be known from here.
-    JobFile job = readJob(jobPath);
     std::string why = !job.read        ? fmt::format("job file {} is missing or not well-formed XML", jobPath)
                       : job.logPath.empty() ? std::string("the job file names no log file")
                                             : fmt::format("log file {} cannot be written", job.logPath);
@@ -91,7 +91,6 @@ JobOutcome runJob(const std::string& jobPath, OutcomeFormat format) {
       outcome.text = fmt::format("{}: no log written (result 2): {}\n", jobPath, why);
     return outcome;
   }
-  JobFile job = readJob(jobPath);
   EventLogFile log = readEventLogFile(job.logPath);
   if (format == OutcomeFormat::json) {
     outcome.text = jsonOutcomeLine(jobPath, outcome.result, job.logPath, log.read ? "" : log.problem, log.events);
