@@ -73,6 +73,15 @@ std::string jsonOutcomeLine(const std::string& jobPath, int result, const std::s
   return line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+OutcomesInJobOrder::OutcomesInJobOrder(size_t jobs, const std::function<void(const JobOutcome&)>& done)
+    : done_(done), outcomes_(jobs), worst_(QORBB_OK) {}
+
+void OutcomesInJobOrder::record(size_t job, JobOutcome outcome) {
+  worst_ = std::max(worst_, outcome.result);
+  outcomes_[job] = std::move(outcome);
+  while (handed_ < outcomes_.size() && outcomes_[handed_]) done_(*outcomes_[handed_++]);
+}
+
 JobOutcome runJob(const std::string& jobPath, OutcomeFormat format) {
   // The log is the run's diagnostics; libxml2's own messages about the same
   // missing or broken files would only repeat it on stderr.

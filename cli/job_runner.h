@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,22 @@ std::string jsonOutcomeLine(const std::string& jobPath, int result, const std::s
 
 // The outcome of a job of which nothing but a problem is known.
 JobOutcome problemOutcome(const std::string& jobPath, int result, const std::string& problem, OutcomeFormat format);
+
+// The outcomes of jobs that end in any order, handed to `done` in job order,
+// each as soon as it and every job before it has ended.
+class OutcomesInJobOrder {
+ public:
+  OutcomesInJobOrder(size_t jobs, const std::function<void(const JobOutcome&)>& done);
+  void record(size_t job, JobOutcome outcome);
+  bool allHanded() const { return handed_ == outcomes_.size(); }
+  int worst() const { return worst_; }  // the worst result recorded
+
+ private:
+  const std::function<void(const JobOutcome&)>& done_;
+  std::vector<std::optional<JobOutcome>> outcomes_;
+  size_t handed_ = 0;  // jobs handed to done so far
+  int worst_;
+};
 
 // Runs every job, at most `parallel` at once, each in a process of its own
 // (the library keeps module-wide state, so one process never holds two runs).

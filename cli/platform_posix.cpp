@@ -102,26 +102,18 @@ JobOutcome finishChild(Child& child, const std::string& jobPath, OutcomeFormat f
 
 int runJobs(const std::vector<std::string>& jobPaths, int parallel,
             const std::function<void(const JobOutcome&)>& done, OutcomeFormat format) {
-  std::vector<std::optional<JobOutcome>> outcomes(jobPaths.size());
+  OutcomesInJobOrder outcomes(jobPaths.size(), done);
   std::vector<Child> running;
-  size_t next = 0;     // next job to start
-  size_t printed = 0;  // jobs handed to done so far
-  int worst = QORBB_OK;
-  auto record = [&](size_t job, JobOutcome outcome) {
-    worst = std::max(worst, outcome.result);
-    outcomes[job] = std::move(outcome);
-    while (printed < outcomes.size() && outcomes[printed]) done(*outcomes[printed++]);
-  };
+  size_t next = 0;  // next job to start
 
-  while (printed < jobPaths.size()) {
+  while (!outcomes.allHanded()) {
     while (next < jobPaths.size() && running.size() < static_cast<size_t>(std::max(parallel, 1))) {
       std::optional<Child> child = startChild(next, jobPaths[next], running, format);
       if (child) {
         running.push_back(std::move(*child));
       } else {
-        record(next, problemOutcome(jobPaths[next], QORBB_NO_LOG,
-                                    fmt::format("cannot start a process for the run: {}", std::strerror(errno)),
-                                    format));
+        std::string problem = fmt::format("cannot start a process for the run: {}", std::strerror(errno));
+        outcomes.record(next, problemOutcome(jobPaths[next], QORBB_NO_LOG, problem, format));
       }
       ++next;
     }
@@ -145,10 +137,10 @@ int runJobs(const std::vector<std::string>& jobPaths, int parallel,
       size_t job = running[i].job;
       JobOutcome outcome = finishChild(running[i], jobPaths[job], format);
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-      record(job, std::move(outcome));
+      outcomes.record(job, std::move(outcome));
     }
   }
-  return worst;
+  return outcomes.worst();
 }
 
 }  // namespace qorbb::cli

@@ -205,14 +205,7 @@ std::filesystem::path programFile() {
 int runJobs(const std::vector<std::string>& jobPaths, int parallel,
             const std::function<void(const JobOutcome&)>& done, OutcomeFormat format) {
   std::wstring program = thisProgram();
-  std::vector<std::optional<JobOutcome>> outcomes(jobPaths.size());
-  size_t printed = 0;  // jobs handed to done so far
-  int worst = QORBB_OK;
-  auto record = [&](size_t job, JobOutcome outcome) {
-    worst = std::max(worst, outcome.result);
-    outcomes[job] = std::move(outcome);
-    while (printed < outcomes.size() && outcomes[printed]) done(*outcomes[printed++]);
-  };
+  OutcomesInJobOrder outcomes(jobPaths.size(), done);
 
   // One thread per running child reads its pipe and waits for it; this
   // thread starts the children and hands the outcomes on in job order.
@@ -225,13 +218,14 @@ int runJobs(const std::vector<std::string>& jobPaths, int parallel,
   const size_t most = static_cast<size_t>(std::max(parallel, 1));
   std::fflush(stdout);
   std::fflush(stderr);
-  while (printed < jobPaths.size()) {
+  while (!outcomes.allHanded()) {
     while (next < jobPaths.size() && running < most) {
       size_t job = next++;
       std::string error;
       std::optional<Child> child = startChild(program, jobPaths[job], format, error);
       if (!child) {
-        record(job, problemOutcome(jobPaths[job], QORBB_NO_LOG, "cannot start a process for the run: " + error, format));
+        std::string problem = "cannot start a process for the run: " + error;
+        outcomes.record(job, problemOutcome(jobPaths[job], QORBB_NO_LOG, problem, format));
         continue;
       }
       ++running;
@@ -250,12 +244,12 @@ int runJobs(const std::vector<std::string>& jobPaths, int parallel,
       finished.pop_front();
       --running;
       lock.unlock();
-      record(job, std::move(outcome));
+      outcomes.record(job, std::move(outcome));
       lock.lock();
     }
   }
   for (std::thread& reader : readers) reader.join();
-  return worst;
+  return outcomes.worst();
 }
 
 }  // namespace qorbb::cli
