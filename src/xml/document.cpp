@@ -31,6 +31,12 @@ xmlAttrPtr findAttribute(xmlNodePtr element, std::string_view name) {
   return nullptr;
 }
 
+// A node list that belongs to no tree, freed by its owner.
+struct NodeListDeleter {
+  void operator()(xmlNodePtr list) const noexcept { xmlFreeNodeList(list); }
+};
+using NodeList = std::unique_ptr<xmlNode, NodeListDeleter>;
+
 // Entity references are replaced by their text when a file is read, so the
 // readers see every value as the file means it, a copy into another document
 // refers to no declaration that document lacks, and reading a value is never
@@ -38,12 +44,6 @@ xmlAttrPtr findAttribute(xmlNodePtr element, std::string_view name) {
 // budget (entity bombs, one large entity referenced thousands of times) or
 // nest elements deeper than the parser itself allows is refused like a
 // malformed one. External entities are never read: their references vanish.
-// A node list that belongs to no tree, freed by its owner.
-struct NodeListDeleter {
-  void operator()(xmlNodePtr list) const noexcept { xmlFreeNodeList(list); }
-};
-using NodeList = std::unique_ptr<xmlNode, NodeListDeleter>;
-
 class EntityInliner {
  public:
   explicit EntityInliner(xmlDocPtr doc) : doc_(doc) {}
