@@ -43,10 +43,6 @@ std::string decimal(unsigned long long value) {
   return digits;
 }
 
-}  // namespace
-
-namespace {
-
 // The text of the symbolic link at path; false when it cannot be read.
 bool readLink(const std::string& path, std::size_t sizeHint, std::string& text) {
   for (std::size_t size = sizeHint > 0 ? sizeHint + 1 : 256; size <= 65536; size *= 2) {
