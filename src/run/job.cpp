@@ -2,6 +2,8 @@
 // a run; then the settings and the whole proposed model.
 #include "run/job.h"
 
+#include <algorithm>
+
 #include "geometry/geometry.h"
 #include "run/events.h"
 #include "run/output_guard.h"
@@ -83,8 +85,8 @@ bool readJobFile(const std::string& path) {
   } else {
     state.logPath = job.logPath;
     state.rotatedSuffixes = job.rotatedSuffixes;
-    bool rotatedMissing = false;
-    for (const std::string& suffix : job.rotatedSuffixes) rotatedMissing = rotatedMissing || suffix.empty();
+    bool rotatedMissing =
+        std::ranges::any_of(job.rotatedSuffixes, [](const std::string& suffix) { return suffix.empty(); });
     state.singleSuffix = job.singleSuffix;
     if (state.logPath.empty()) {
       reportEvent(Event::jobNamesNoLog);
