@@ -231,12 +231,9 @@ void computeBaselineFenestration(RunState& state) {
 
   // The 40 % cut of the blocks without a type: the lesser of proposed and
   // 40 %, all of it when they have glass and no wall.
-  const double wall = untyped.wallArea, window = untyped.windowArea;
-  state.untypedWindowRatio = window <= noArea   ? 0
-                             : wall < noArea   ? 0.4
-                                               : std::min(window / (wall + window), 0.4);
+  state.untypedWindowRatio = baselineShare(untyped.windowArea, untyped.wallArea, windowShare);
   state.baselineSkylightShare =
-      baselineSkylightShare(state.areas.skylightArea, state.areas.roofArea, state.settings.skylightLimit);
+      baselineShare(state.areas.skylightArea, state.areas.roofArea, state.settings.skylightLimit);
 }
 
 }  // namespace qorbb

@@ -1,11 +1,6 @@
 #include "rules/area_limits.h"
 
 namespace qorbb {
-namespace {
-
-constexpr double windowShare = 0.4;
-
-}  // namespace
 
 AreaLimits computeAreaLimits(const AreaSummary& s, double skylightShare) {
   AreaLimits limits;

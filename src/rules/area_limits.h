@@ -11,6 +11,9 @@ namespace qorbb {
 // Areas below this count as none.
 inline constexpr double noArea = 0.000001;
 
+// Vertical fenestration may take at most this share of the gross wall.
+inline constexpr double windowShare = 0.4;
+
 // Building-wide area sums of the parts read.
 struct AreaSummary {
   SectorArray wallAreaBySector{};

@@ -4,11 +4,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "rules/area_limits.h"
+
 namespace qorbb {
 namespace {
-
-// Stands for no area.
-constexpr double noArea = 0.000001;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -126,10 +125,10 @@ int bandOf(const std::vector<Band>& bands, double ratio) {
   return chosen < 0 ? highest : chosen;
 }
 
-double baselineSkylightShare(double skylightArea, double roofArea, double limit) {
-  if (skylightArea <= noArea) return 0;
-  if (roofArea < noArea) return limit;
-  return std::min(skylightArea / (roofArea + skylightArea), limit);
+double baselineShare(double glazedArea, double opaqueArea, double limit) {
+  if (glazedArea <= noArea) return 0;
+  if (opaqueArea < noArea) return limit;
+  return std::min(glazedArea / (opaqueArea + glazedArea), limit);
 }
 
 }  // namespace qorbb

@@ -74,8 +74,9 @@ std::optional<Band> parseBand(std::string_view text);
 // there are no bands.
 int bandOf(const std::vector<Band>& bands, double ratio);
 
-// Baseline skylight share of the gross roof: the lesser of proposed and the
-// limit. Skylight and roof areas in m2; 0 without skylights.
-double baselineSkylightShare(double skylightArea, double roofArea, double limit);
+// Baseline share of the gross roof (or wall) that skylights (or windows)
+// take: the lesser of proposed and the limit, the limit itself without any
+// roof (or wall). Areas in m2; 0 without glazing.
+double baselineShare(double glazedArea, double opaqueArea, double limit);
 
 }  // namespace qorbb

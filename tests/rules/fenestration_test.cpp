@@ -142,7 +142,7 @@ TEST(SkylightShare, TheLesserOfProposedAndTheLimit) {
       {10, 0, 0.03, 0.03},      // no roof: the limit
       {0, 100, 0.03, 0},        // no skylights
   };
-  for (const Case& c : cases) EXPECT_NEAR(baselineSkylightShare(c.skylight, c.roof, c.limit), c.share, 1e-12);
+  for (const Case& c : cases) EXPECT_NEAR(baselineShare(c.skylight, c.roof, c.limit), c.share, 1e-12);
 }
 
 }  // namespace
