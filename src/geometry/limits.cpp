@@ -7,9 +7,6 @@
 #include <map>
 
 #include "geometry/geometry.h"
-
-#include <cmath>
-
 #include "run/events.h"
 #include "run/run_state.h"
 #include "run/settings_file.h"
@@ -91,6 +88,8 @@ bool scaleBySectors(Element part, const SectorArray& factors, double overall) {
 bool adjustParts(const Settings& settings, const FenestrationRows& rowOf, VUTData& record, const AreaLimits& limits,
                  const WindowsToRatio* group) {
   bool failed = false;
+  // A part of the group without a sector takes its windows' overall factor.
+  const double overall = group && group->proposedRatio > 0 ? group->baselineRatio / group->proposedRatio : 1;
   for (const ClassifiedPart& classified : record.classifiedParts) {
     Element part = classified.element;
     AshraeType type = classified.ashraeType;
@@ -103,7 +102,6 @@ bool adjustParts(const Settings& settings, const FenestrationRows& rowOf, VUTDat
 
     bool scaleFailed = false;
     if (group) {
-      const double overall = group->proposedRatio > 0 ? group->baselineRatio / group->proposedRatio : 1;
       if (isVerticalFenestration(type)) scaleFailed = scaleBySectors(part, group->windowFactors, overall);
       if (type == ashrae::wall) scaleFailed = scaleBySectors(part, group->wallFactors, 1);
     } else if (limits.windowFactor > 0) {
@@ -119,18 +117,25 @@ bool adjustParts(const Settings& settings, const FenestrationRows& rowOf, VUTDat
   return failed;
 }
 
+// Appends a wall of the given area to a sector that has none, spanning the
+// levels of the sector's windows. True when its class has no template.
+bool appendSectorWall(const Settings& settings, VUTData& record, Element parts, int sector, double area) {
+  Element wall = appendNewChild(parts, "building_part");
+  bool failed = nameOpaquePart(settings, wall, ashrae::wall, record.occupancy);
+  setAttribute(wall, "orientation", compassName(sector));
+  setAttribute(wall, "area", formatNumber(area));
+  setAttribute(wall, "lowest_level", formatNumber(record.windowLowestBySector[sector]));
+  setAttribute(wall, "highest_level", formatNumber(record.windowHighestBySector[sector]));
+  return failed;
+}
+
 bool addSectorWalls(const Settings& settings, VUTData& record, const AreaSummary& summary, double windowFactor) {
   bool failed = false;
   Element parts = partsElement(record);
   for (int sector = 0; sector < sectorCount; ++sector) {
     double lost = record.windowAreaBySector[sector];
     if (!(lost >= noArea && summary.wallAreaBySector[sector] < noArea)) continue;
-    Element wall = appendNewChild(parts, "building_part");
-    if (nameOpaquePart(settings, wall, ashrae::wall, record.occupancy)) failed = true;
-    setAttribute(wall, "orientation", compassName(sector));
-    setAttribute(wall, "area", formatNumber((1 - windowFactor) * lost));
-    setAttribute(wall, "lowest_level", formatNumber(record.windowLowestBySector[sector]));
-    setAttribute(wall, "highest_level", formatNumber(record.windowHighestBySector[sector]));
+    if (appendSectorWall(settings, record, parts, sector, (1 - windowFactor) * lost)) failed = true;
   }
   return failed;
 }
@@ -143,12 +148,7 @@ bool addGroupSectorWalls(const Settings& settings, VUTData& record, const Window
     // own windows there give up.
     double lost = (1 - group.windowFactors[sector]) * record.windowAreaBySector[sector];
     if (group.addedWall[sector] < noArea || lost < noArea) continue;
-    Element wall = appendNewChild(parts, "building_part");
-    if (nameOpaquePart(settings, wall, ashrae::wall, record.occupancy)) failed = true;
-    setAttribute(wall, "orientation", compassName(sector));
-    setAttribute(wall, "area", formatNumber(lost));
-    setAttribute(wall, "lowest_level", formatNumber(record.windowLowestBySector[sector]));
-    setAttribute(wall, "highest_level", formatNumber(record.windowHighestBySector[sector]));
+    if (appendSectorWall(settings, record, parts, sector, lost)) failed = true;
   }
   return failed;
 }
