@@ -34,15 +34,18 @@ bool sectorSplitSilently(Element part, SectorSplit& split) {
 }
 
 void accountPart(Element part, Element construction, AshraeType type, double area, AreaSummary& summary,
-                 SectorArray& windowArea, SectorArray& windowLowest, SectorArray& windowHighest) {
+                 SectorAreas& own, SectorArray& windowLowest, SectorArray& windowHighest) {
   SectorSplit split;
   if (type == ashrae::roof) {
     summary.roofArea += area;
   } else if (type == ashrae::wall) {
     summary.wallArea += area;
     if (sectorSplit(part, split)) {
-      summary.wallAreaBySector[split.first] += split.firstWeight * area;
-      summary.wallAreaBySector[split.second] += split.secondWeight * area;
+      const double first = split.firstWeight * area, second = split.secondWeight * area;
+      summary.wallAreaBySector[split.first] += first;
+      summary.wallAreaBySector[split.second] += second;
+      own.wall[split.first] += first;
+      own.wall[split.second] += second;
     }
   } else if (isVerticalFenestration(type)) {
     summary.windowArea += area;
@@ -51,7 +54,7 @@ void accountPart(Element part, Element construction, AshraeType type, double are
       const double shares[2] = {split.firstWeight * area, split.secondWeight * area};
       for (int i = 0; i < 2; ++i) {
         summary.windowAreaBySector[sectors[i]] += shares[i];
-        windowArea[sectors[i]] += shares[i];
+        own.window[sectors[i]] += shares[i];
       }
       // A level that reads as no finite number ("inf", "nan") counts as no
       // level: the walls added in its place are written with finite levels.

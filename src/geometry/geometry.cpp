@@ -45,19 +45,11 @@ bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary) {
     double area = parseNumber(getAttribute(part, "area"));
     // An area that is no finite number adds to no sum, like an absent one.
     if (!std::isfinite(area)) area = 0;
-    accountPart(part, entry.element, type, area, summary, record.windowAreaBySector, record.windowLowestBySector,
+    accountPart(part, entry.element, type, area, summary, record.ownSectorAreas, record.windowLowestBySector,
                 record.windowHighestBySector);
     if (isSkylightType(type)) record.skylightArea += area;
-    if (type == ashrae::wall || isVerticalFenestration(type)) {
-      const bool wall = type == ashrae::wall;
-      (wall ? record.ownWallArea : record.ownWindowArea) += area;
-      SectorSplit split;
-      if (sectorSplitSilently(part, split)) {
-        SectorArray& bySector = wall ? record.ownSectorAreas.wall : record.ownSectorAreas.window;
-        bySector[split.first] += split.firstWeight * area;
-        bySector[split.second] += split.secondWeight * area;
-      }
-    }
+    if (type == ashrae::wall) record.ownWallArea += area;
+    if (isVerticalFenestration(type)) record.ownWindowArea += area;
     record.classifiedParts.push_back({part, type});
   }
   return failed;

@@ -28,8 +28,10 @@ AshraeType classifyPart(Element part, Element construction);
 bool sectorSplit(Element part, SectorSplit& split);
 // The same without an event.
 bool sectorSplitSilently(Element part, SectorSplit& split);
+// Adds a part's area to the building's sums and, by sector, to own: the
+// walls and windows of its own document.
 void accountPart(Element part, Element construction, AshraeType type, double area, AreaSummary& summary,
-                 SectorArray& windowArea, SectorArray& windowLowest, SectorArray& windowHighest);
+                 SectorAreas& own, SectorArray& windowLowest, SectorArray& windowHighest);
 
 struct RunState;
 

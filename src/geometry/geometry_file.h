@@ -23,7 +23,6 @@ class VUTData : public CXmlDoc {
   int materialIndex = -1;
   std::string occupancy;
   std::vector<ClassifiedPart> classifiedParts;
-  SectorArray windowAreaBySector{};
   SectorArray windowLowestBySector = filled(1e10);
   SectorArray windowHighestBySector = filled(-1e10);
   // Skylight area of this file alone (types 12 to 14, as read).

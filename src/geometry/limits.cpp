@@ -133,7 +133,7 @@ bool addSectorWalls(const Settings& settings, VUTData& record, const AreaSummary
   bool failed = false;
   Element parts = partsElement(record);
   for (int sector = 0; sector < sectorCount; ++sector) {
-    double lost = record.windowAreaBySector[sector];
+    double lost = record.ownSectorAreas.window[sector];
     if (!(lost >= noArea && summary.wallAreaBySector[sector] < noArea)) continue;
     if (appendSectorWall(settings, record, parts, sector, (1 - windowFactor) * lost)) failed = true;
   }
@@ -146,7 +146,7 @@ bool addGroupSectorWalls(const Settings& settings, VUTData& record, const Window
   for (int sector = 0; sector < sectorCount; ++sector) {
     // Only a sector without walls gains wall; each block the share that its
     // own windows there give up.
-    double lost = (1 - group.windowFactors[sector]) * record.windowAreaBySector[sector];
+    double lost = (1 - group.windowFactors[sector]) * record.ownSectorAreas.window[sector];
     if (group.addedWall[sector] < noArea || lost < noArea) continue;
     if (appendSectorWall(settings, record, parts, sector, lost)) failed = true;
   }

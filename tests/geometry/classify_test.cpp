@@ -117,13 +117,13 @@ TEST(SectorSplit, OrientationThatIsNoCompassNameReports1064) {
 // The sums of one building and the sector arrays of one geometry file.
 struct Sums {
   AreaSummary summary;
-  SectorArray windowArea{};
+  SectorAreas own;
   SectorArray lowest = VUTData::filled(1e10);
   SectorArray highest = VUTData::filled(-1e10);
 
   void account(const Part& part, const char* construction, AshraeType type, double area) {
     CXmlDoc doc = parse("<" + std::string(construction) + " name=\"c\"/>", "mat.xml");
-    accountPart(part.element, doc.rootElement(construction), type, area, summary, windowArea, lowest, highest);
+    accountPart(part.element, doc.rootElement(construction), type, area, summary, own, lowest, highest);
   }
 };
 
@@ -135,7 +135,7 @@ TEST(AccountPart, VerticalFenestrationRaisesLevelsOfBothSectors) {
   EXPECT_EQ(s.summary.windowArea, 10);
   EXPECT_EQ(s.summary.windowAreaBySector[4], 10);
   EXPECT_EQ(s.summary.windowAreaBySector[5], 0);
-  EXPECT_EQ(s.windowArea[4], 10);
+  EXPECT_EQ(s.own.window[4], 10);
   // Sector 5 takes no area but both sectors take the levels.
   EXPECT_EQ(s.highest[4], 3);
   EXPECT_EQ(s.highest[5], 3);
@@ -152,7 +152,7 @@ TEST(AccountPart, VerticalFenestrationRaisesLevelsOfBothSectors) {
   EXPECT_EQ(s.lowest[4], 1);
   EXPECT_EQ(s.summary.windowAreaBySector[4], 12);
   EXPECT_EQ(s.summary.windowAreaBySector[5], 2);
-  EXPECT_EQ(s.windowArea[5], 2);
+  EXPECT_EQ(s.own.window[5], 2);
   EXPECT_EQ(s.summary.windowArea, 14);
 
   Part wide({{"orientation", "south_west"}, {"highest_level", "4"}, {"lowest_level", "-1"}});
@@ -173,7 +173,7 @@ TEST(AccountPart, FenestrationOnTheRoofEntersOnlyTheTotal) {
   s.account(roof, "window", 8, 5);
   EXPECT_EQ(s.summary.windowArea, 5);
   EXPECT_EQ(s.summary.windowAreaBySector, SectorArray{});
-  EXPECT_EQ(s.windowArea, SectorArray{});
+  EXPECT_EQ(s.own.window, SectorArray{});
   EXPECT_EQ(s.highest, VUTData::filled(-1e10));
   EXPECT_EQ(s.lowest, VUTData::filled(1e10));
   EXPECT_EQ(events(), (std::vector<LogEvent>{{1064, {"geo.xml", "glass_roof", "roof"}}}));
@@ -195,7 +195,7 @@ TEST(AccountPart, EachClassEntersItsOwnSum) {
   EXPECT_EQ(s.summary.skylightArea, 7);
   EXPECT_EQ(s.summary.windowArea, 0);
   EXPECT_EQ(s.summary.windowAreaBySector, SectorArray{});
-  EXPECT_EQ(s.windowArea, SectorArray{});
+  EXPECT_EQ(s.own.window, SectorArray{});
   EXPECT_TRUE(events().empty());
 }
 

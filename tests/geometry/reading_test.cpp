@@ -168,10 +168,10 @@ TEST_F(GeometryReading, EveryPartIsVisitedAndFailingPartsAreSkipped) {
   EXPECT_EQ(areas.windowAreaBySector[2], 4);
   EXPECT_EQ(areas.roofArea, 50);
   EXPECT_EQ(areas.topLevel, 6);
-  EXPECT_EQ(list[0].windowAreaBySector[2], 4);
+  EXPECT_EQ(list[0].ownSectorAreas.window[2], 4);
   EXPECT_EQ(list[0].windowHighestBySector[2], 9);
   EXPECT_EQ(list[0].windowHighestBySector[3], 9);
-  EXPECT_EQ(list[1].windowAreaBySector, SectorArray{});
+  EXPECT_EQ(list[1].ownSectorAreas.window, SectorArray{});
 
   const MUTData& mut = runState().materialFiles[0];
   EXPECT_EQ(mut.parts.at("ext_wall").ashraeTypes, (std::set<AshraeType>{2}));
