@@ -60,9 +60,7 @@ struct SavedAttribute {
 bool writeBaselineGeometry() {
   RunState& state = runState();
   if (!state.fenestrationComputed) computeBaselineFenestration(state);
-  const FenestrationRows rowOf = [&state](AshraeType code, std::string_view group) {
-    return fenestrationRow(state, code, group);
-  };
+  const FenestrationRows rowOf = fenestrationRows(state);
   // The 40 % cut applies to the blocks without a building area type, the
   // skylight limit to the whole building.
   const AreaLimits limits = computeAreaLimits(state.untypedAreas, state.settings.skylightLimit);

@@ -32,9 +32,7 @@ bool applyBaselineConstructions() {
   RunState& state = runState();
   const Settings& settings = state.settings;
   const ClimateTable& table = climateTable(settings, state.climateZone);
-  const FenestrationRows rowOf = [&state](AshraeType code, std::string_view group) {
-    return fenestrationRow(state, code, group);
-  };
+  const FenestrationRows rowOf = fenestrationRows(state);
   bool failed = false;
   Element templates = partTemplates(state.settingsDocument);
   Element templateMaterials = findChild(templates, "materials");

@@ -1,5 +1,7 @@
 #include "run/event_catalogue.h"
 
+#include <algorithm>
+
 #include "xml/number.h"
 
 namespace qorbb {

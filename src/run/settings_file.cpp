@@ -196,6 +196,10 @@ std::string fenestrationRow(RunState& state, AshraeType code, std::string_view g
   return rows.names[bandOf(rows.bands, ratio)];
 }
 
+FenestrationRows fenestrationRows(RunState& state) {
+  return [&state](AshraeType code, std::string_view group) { return fenestrationRow(state, code, group); };
+}
+
 Element partTemplates(const CXmlDoc& settingsDocument) {
   return findChild(findChild(settingsDocument.rootElement("qorbbsettings"), "ashrae_90_1"), "part_templates");
 }

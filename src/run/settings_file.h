@@ -51,6 +51,8 @@ std::string fenestrationRow(RunState& state, AshraeType code, std::string_view g
 // The row of a class for a block of a group, as the adapters that name the
 // baseline fenestration take it.
 using FenestrationRows = std::function<std::string(AshraeType code, std::string_view group)>;
+// fenestrationRow bound to the run state, for those adapters.
+FenestrationRows fenestrationRows(RunState& state);
 
 // Whether the settings name an opaque construction template of that name.
 bool hasPartTemplate(const Settings& settings, std::string_view name);

@@ -74,9 +74,7 @@ void markBorderPartNames(const CXmlDoc& copy, const std::map<std::string, int>& 
 
 bool writeZoneFiles() {
   RunState& state = runState();
-  const FenestrationRows rowOf = [&state](AshraeType code, std::string_view group) {
-    return fenestrationRow(state, code, group);
-  };
+  const FenestrationRows rowOf = fenestrationRows(state);
   bool failed = false;
   for (const std::string& suffix : state.variantSuffixes) {
     CXmlDoc copy = state.zones.deepCopy();
