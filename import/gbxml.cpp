@@ -237,7 +237,7 @@ class Reader {
   int openingConstruction(Node opening, const std::string& inputClass, bool glazed);
   double layersResistance(Node construction, std::vector<ModelLayer>* layers);
   void surface(Node s);
-  void envelopeOpenings(const std::vector<Node>& openings, ModelBlock& block, TiltClass hostClass,
+  void envelopeOpenings(const std::vector<Node>& openings, ModelBlock& block, Tilt hostClass,
                         const Facing& host);
   void finishNames();
 
@@ -515,7 +515,7 @@ int Reader::openingConstruction(Node opening, const std::string& inputClass, boo
 
 // The openings of an envelope surface, as parts beside it: glazing faces the
 // way its host faces (skylights in a roof), doors are opaque doors.
-void Reader::envelopeOpenings(const std::vector<Node>& openings, ModelBlock& block, TiltClass hostClass,
+void Reader::envelopeOpenings(const std::vector<Node>& openings, ModelBlock& block, Tilt hostClass,
                               const Facing& host) {
   for (Node o : openings) {
     std::string type = attribute(o, "openingType");
@@ -540,7 +540,7 @@ void Reader::envelopeOpenings(const std::vector<Node>& openings, ModelBlock& blo
     part.highestLevel = high;
     part.source = attribute(o, "id");
     part.tilt = host.tilt;
-    if (hostClass == TiltClass::up) {
+    if (hostClass == Tilt::upward) {
       part.orientation = "roof";
     } else {
       CompassDirection d = compassDirection(host.azimuth);
@@ -555,7 +555,7 @@ void Reader::envelopeOpenings(const std::vector<Node>& openings, ModelBlock& blo
         for (Node f : children(wt, "Frame")) frame += attribute(f, "type") + " " + text(f) + " ";
         label += " " + text(child(wt, "Name")) + " " + text(child(wt, "Description"));
       }
-      bool skylight = hostClass == TiltClass::up;
+      bool skylight = hostClass == Tilt::upward;
       part.ashraeType = skylight ? skylightKind(frame, label) : windowFramingClass(frame, label, door);
       part.constructionIndex = attribute(o, "windowTypeIdRef").empty()
                                    ? openingConstruction(o, part.ashraeType, true)
@@ -669,16 +669,16 @@ void Reader::surface(Node s) {
 
   switch (kind.role) {
     case SurfaceRole::envelope: {
-      TiltClass cls = tiltClass(face.tilt);
+      Tilt cls = tiltClass(face.tilt);
       part.tilt = face.tilt;
-      if (cls == TiltClass::up) {
+      if (cls == Tilt::upward) {
         part.orientation = "roof";
         ++model_.summary.partsByKind["roofs"];
       } else {
         CompassDirection d = compassDirection(face.azimuth);
         part.orientation = compassName(d.sector);
         part.rotate = d.rotate;
-        ++model_.summary.partsByKind[cls == TiltClass::vertical ? "walls" : "floors"];
+        ++model_.summary.partsByKind[cls == Tilt::vertical ? "walls" : "floors"];
       }
       block.parts.push_back(part);
       envelopeOpenings(openings, block, cls, face);
@@ -689,7 +689,7 @@ void Reader::surface(Node s) {
       part.tilt = face.tilt;
       ++model_.summary.partsByKind["below-grade walls"];
       block.parts.push_back(part);
-      envelopeOpenings(openings, block, TiltClass::vertical, face);
+      envelopeOpenings(openings, block, Tilt::vertical, face);
       return;
     }
     case SurfaceRole::slabOnGrade:

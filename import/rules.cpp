@@ -143,12 +143,6 @@ Facing facing(Point n, double campusAzimuth) {
   return f;
 }
 
-TiltClass tiltClass(double tilt) {
-  if (tilt > 30) return TiltClass::up;
-  if (tilt < -30) return TiltClass::down;
-  return TiltClass::vertical;
-}
-
 CompassDirection compassDirection(double azimuth) {
   CompassDirection d;
   if (!std::isfinite(azimuth)) return d;
@@ -159,12 +153,6 @@ CompassDirection compassDirection(double azimuth) {
   d.rotate = a - 45.0 * d.sector;
   if (d.rotate < 0) d.rotate = 0;
   return d;
-}
-
-const char* compassName(int sector) {
-  static const char* const names[] = {"north", "north_east", "east", "south_east",
-                                      "south", "south_west", "west", "north_west"};
-  return (sector >= 0 && sector < 8) ? names[sector] : "";
 }
 
 SurfaceKind surfaceKind(std::string_view type) {

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/classification.h"
+#include "rules/vocabulary.h"
+
 namespace qorbb::import {
 
 // ---- Units ----------------------------------------------------------------
@@ -58,9 +61,8 @@ struct Facing {
 Facing facing(Point unitNormal, double campusAzimuth);
 
 // A wall is a surface at 60 degrees or more from horizontal, so a tilt
-// (elevation of its normal) between -30 and 30 degrees, both included.
-enum class TiltClass { up, vertical, down };
-TiltClass tiltClass(double tilt);
+// (elevation of its normal) between -30 and 30 degrees, both included: the
+// library's tiltClass, which this import uses as it is.
 
 // An azimuth as a compass sector (0 north ... 7 north_west) and a rotation
 // from it, 0 <= rotate < 45.
@@ -68,8 +70,8 @@ struct CompassDirection {
   int sector = 0;
   double rotate = 0;
 };
+// Its name is the library's compassName.
 CompassDirection compassDirection(double azimuth);
-const char* compassName(int sector);
 
 // ---- Surface types -------------------------------------------------------------
 enum class SurfaceRole {

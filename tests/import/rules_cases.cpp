@@ -113,15 +113,15 @@ TEST(ImportPolygons, WallsAreSixtyDegreesOrMoreFromHorizontalDespiteNoise) {
   std::vector<Point> sloped = {{0, 0, 0}, {10, 0, 0}, {10, 1 + 1e-7, h}, {0, 1, h - 1e-7}};
   Facing f = facing(newellArea(sloped).normal, 0);
   EXPECT_NEAR(f.tilt, 30, 1e-5);
-  EXPECT_EQ(tiltClass(f.tilt), TiltClass::vertical);
+  EXPECT_EQ(tiltClass(f.tilt), Tilt::vertical);
 
   struct Case {
     double tilt;
-    TiltClass cls;
+    Tilt cls;
   };
-  const Case cases[] = {{0, TiltClass::vertical},  {30, TiltClass::vertical}, {-30, TiltClass::vertical},
-                        {30.000001, TiltClass::up}, {90, TiltClass::up},       {-30.000001, TiltClass::down},
-                        {-90, TiltClass::down}};
+  const Case cases[] = {{0, Tilt::vertical},  {30, Tilt::vertical}, {-30, Tilt::vertical},
+                        {30.000001, Tilt::upward}, {90, Tilt::upward},       {-30.000001, Tilt::downward},
+                        {-90, Tilt::downward}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tilt);
     EXPECT_EQ(tiltClass(c.tilt), c.cls);
@@ -140,7 +140,7 @@ TEST(ImportPolygons, CompassDirectionWithRotateBelowFortyFive) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.azimuth);
     CompassDirection d = compassDirection(c.azimuth);
-    EXPECT_STREQ(compassName(d.sector), c.name);
+    EXPECT_EQ(compassName(d.sector), c.name);
     EXPECT_NEAR(d.rotate, c.rotate, 1e-9);
     EXPECT_GE(d.rotate, 0);
     EXPECT_LT(d.rotate, 45);
