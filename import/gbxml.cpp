@@ -17,6 +17,7 @@
 
 #include "import.h"
 #include "rules.h"
+#include "xml/number.h"
 
 namespace qorbb::import {
 namespace {
@@ -91,8 +92,6 @@ std::string trimmed(const char* message) {
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
   return s;
 }
-
-std::string fmtNumber(double v) { return fmt::format("{:.10g}", v); }
 
 // A name usable as a file name: letters, digits, "-" and "_" kept, every
 // other run of characters becomes one "_".
@@ -285,14 +284,14 @@ std::string Reader::materialFor(Node m, double& thickness) {
     model_.summary.conversions.push_back(
         (t && *t > 0)
             ? fmt::format("material {} ({}): R-value {} m2K/W with thickness {} m, conductivity {} W/mK",
-                          id, name, fmtNumber(*r), fmtNumber(thick), fmtNumber(conductivity))
+                          id, name, formatNumber(*r), formatNumber(thick), formatNumber(conductivity))
             : fmt::format("material {} ({}): R-value {} m2K/W only, written as 0.1 m at {} W/mK",
-                          id, name, fmtNumber(*r), fmtNumber(conductivity)));
+                          id, name, formatNumber(*r), formatNumber(conductivity)));
   } else if (k && *k > 0) {
     thick = 0.1;
     conductivity = *k;
     model_.summary.standIns.push_back(fmt::format(
-        "material {} ({}): no thickness, 0.1 m assumed (conductivity {} W/mK)", id, name, fmtNumber(*k)));
+        "material {} ({}): no thickness, 0.1 m assumed (conductivity {} W/mK)", id, name, formatNumber(*k)));
   } else {
     thick = 0.01;
     conductivity = 1.0;
@@ -368,7 +367,7 @@ int Reader::opaqueConstruction(Node s) {
     c.layers.push_back({material, 0.1});
     model_.summary.standIns.push_back(
         u ? fmt::format("construction {} ({}): no layers, one 0.1 m layer of R {} m2K/W from its U-value {}",
-                        id, c.description, fmtNumber(r), fmtNumber(*u))
+                        id, c.description, formatNumber(r), formatNumber(*u))
           : fmt::format("construction {} ({}): neither layers nor U-value, one 0.1 m layer of R 1 m2K/W",
                         id, c.description));
   }
@@ -435,7 +434,7 @@ int Reader::windowConstruction(Node opening, const std::string& framingClass) {
   } else if (solar) {
     total = *solar;
     model_.summary.standIns.push_back(fmt::format(
-        "window type {} ({}): no SHGC, its solar transmittance {} used", wt, c.description, fmtNumber(*solar)));
+        "window type {} ({}): no SHGC, its solar transmittance {} used", wt, c.description, formatNumber(*solar)));
   } else {
     total = 0.5;
     model_.summary.standIns.push_back(
@@ -447,7 +446,7 @@ int Reader::windowConstruction(Node opening, const std::string& framingClass) {
     if (fromGlazing)
       model_.summary.conversions.push_back(fmt::format(
           "window type {} ({}): solar transmittance {} from its glazing layers", wt, c.description,
-          fmtNumber(*solar)));
+          formatNumber(*solar)));
   } else {
     direct = total;
     model_.summary.standIns.push_back(fmt::format(
@@ -500,11 +499,11 @@ int Reader::openingConstruction(Node opening, const std::string& inputClass, boo
       c.uValue = 1.0 / (0.13 + r + 0.04);
       model_.summary.conversions.push_back(fmt::format(
           "{} construction {} ({}): U {} W/m2K from its layers and the surface resistances 0.13 + 0.04",
-          what, id, c.description, fmtNumber(c.uValue)));
+          what, id, c.description, formatNumber(c.uValue)));
     } else {
       c.uValue = glazed ? 5.8 : 2.0;
       model_.summary.standIns.push_back(fmt::format("{} construction {} ({}): neither U-value nor layers, U {} W/m2K assumed",
-                                                    what, id, c.description, fmtNumber(c.uValue)));
+                                                    what, id, c.description, formatNumber(c.uValue)));
     }
   }
   if (glazed)

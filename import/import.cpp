@@ -1,5 +1,6 @@
 // Writing an imported building as a qorbb model, and the import as a whole.
 #include "import.h"
+#include "xml/number.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +19,8 @@
 namespace qorbb::import {
 namespace {
 
-std::string number(double v) { return fmt::format("{:.10g}", v == 0 ? 0.0 : v); }
+// A negative zero is written as 0.
+std::string number(double v) { return formatNumber(v == 0 ? 0.0 : v); }
 
 std::string escaped(const std::string& text) {
   std::string out;
