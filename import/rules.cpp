@@ -6,6 +6,8 @@
 #include <numbers>
 #include <utility>
 
+#include "rules/sectors.h"
+
 namespace qorbb::import {
 namespace {
 
@@ -144,15 +146,9 @@ Facing facing(Point n, double campusAzimuth) {
 }
 
 CompassDirection compassDirection(double azimuth) {
-  CompassDirection d;
-  if (!std::isfinite(azimuth)) return d;
-  double a = std::fmod(azimuth, 360.0);
-  if (a < 0) a += 360.0;
-  d.sector = static_cast<int>(a / 45.0);
-  if (d.sector > 7) d.sector = 7;
-  d.rotate = a - 45.0 * d.sector;
-  if (d.rotate < 0) d.rotate = 0;
-  return d;
+  SectorSplit split = splitAzimuth(azimuth);
+  // An azimuth a hair below a sector's start can divide up into it.
+  return {split.first, std::max(0.0, split.azimuth - 45.0 * split.first)};
 }
 
 SurfaceKind surfaceKind(std::string_view type) {
