@@ -14,21 +14,30 @@ ReplacementFile::ReplacementFile(std::string target) : target_(platform::saveTar
 ReplacementFile::~ReplacementFile() { abandon(); }
 
 bool ReplacementFile::write(const char* data, std::size_t size) noexcept {
-  if (!good()) return false;
+  if (!good() || finished_) return false;
   if (!platform::writeFile(file_, data, size)) failed_ = true;
   return !failed_;
 }
 
-bool ReplacementFile::commit() noexcept {
+bool ReplacementFile::finish() noexcept {
   if (!good()) {
     abandon();
     return false;
   }
+  if (finished_) return true;
   platform::FileHandle file = std::exchange(file_, platform::noFile);
-  if (!platform::syncAndCloseFile(file) || !platform::replaceFile(temporary_, target_)) {
-    failed_ = true;
-    platform::removeFile(temporary_);
-    temporary_.clear();
+  if (!platform::syncAndCloseFile(file)) {
+    abandon();
+    return false;
+  }
+  finished_ = true;
+  return true;
+}
+
+bool ReplacementFile::commit() noexcept {
+  if (!finish()) return false;
+  if (!platform::replaceFile(temporary_, target_)) {
+    abandon();
     return false;
   }
   temporary_.clear();

@@ -25,14 +25,25 @@ class ReplacementFile final : public OutputSink {
 
   // False once anything failed (also when the temporary file could not be
   // created); later writes are then ignored.
-  bool good() const noexcept override { return file_ != platform::noFile && !failed_; }
+  bool good() const noexcept override { return (file_ != platform::noFile || finished_) && !failed_; }
   bool write(const char* data, std::size_t size) noexcept override;
   // Marks the replacement as failed: commit will refuse it.
   void fail() noexcept { failed_ = true; }
 
-  // Flushes, closes and renames over the target. False when anything failed
-  // on the way; the temporary file is then removed and the target untouched.
+  // Flushes the bytes to the disk and closes the temporary file, leaving the
+  // target untouched until commit: several files can be made complete
+  // before any of them takes its target's place. No write is taken after
+  // it. False when anything failed; the temporary file is then removed.
+  bool finish() noexcept;
+
+  // Finishes the file when that was not done and renames it over the
+  // target. False when anything failed on the way; the temporary file is
+  // then removed and the target untouched.
   bool commit() noexcept override;
+
+  // The file the replacement takes the place of: the target given, or the
+  // file at the end of its symbolic links.
+  const std::string& target() const noexcept { return target_; }
 
  private:
   void abandon() noexcept;
@@ -41,6 +52,7 @@ class ReplacementFile final : public OutputSink {
   std::string temporary_;
   platform::FileHandle file_ = platform::noFile;
   bool failed_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace qorbb

@@ -29,7 +29,7 @@ std::vector<std::string> folderNames(const TempDir& dir) {
   return names;
 }
 
-enum class Ending { commit, dropped, failedWrite };
+enum class Ending { commit, finishThenCommit, dropped, finishedOnly, failedWrite };
 
 TEST(ReplacementFile, TargetChangesOnlyOnACompleteCommit) {
   struct Case {
@@ -43,6 +43,8 @@ TEST(ReplacementFile, TargetChangesOnlyOnACompleteCommit) {
       {"over an earlier file", true, Ending::commit, true},
       {"dropped before commit, no earlier file", false, Ending::dropped, false},
       {"dropped before commit", true, Ending::dropped, false},
+      {"finished, then committed", true, Ending::finishThenCommit, true},
+      {"finished on the disk, dropped before commit", true, Ending::finishedOnly, false},
       {"a failed write", true, Ending::failedWrite, false},
   };
   for (const Case& c : cases) {
@@ -59,7 +61,12 @@ TEST(ReplacementFile, TargetChangesOnlyOnACompleteCommit) {
       EXPECT_TRUE(file.write("text", 4) || c.ending == Ending::failedWrite);
       // Nothing shows at the target before the commit.
       EXPECT_EQ(std::filesystem::exists(target), c.earlier);
-      if (c.ending != Ending::dropped) committed = file.commit();
+      if (c.ending == Ending::finishThenCommit || c.ending == Ending::finishedOnly) {
+        EXPECT_TRUE(file.finish());
+        EXPECT_FALSE(file.write("more", 4)) << "a write after finish";
+        EXPECT_EQ(std::filesystem::exists(target), c.earlier);
+      }
+      if (c.ending != Ending::dropped && c.ending != Ending::finishedOnly) committed = file.commit();
     }
     EXPECT_EQ(committed, c.committed);
     std::vector<std::string> expectedNames;

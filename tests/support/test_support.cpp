@@ -10,13 +10,17 @@
 #include <psapi.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
 #endif
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -187,6 +191,46 @@ long peakResidentKb() {
 }
 
 void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+Ran underFileSizeLimit(unsigned long long limit, const std::function<int(std::string& text)>& body) {
+  Ran ran;
+  int fds[2];
+  if (::pipe(fds) != 0) return ran;
+  std::fflush(nullptr);
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    struct rlimit fileSize = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+    if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) ::_exit(noFileSizeLimit);
+    std::string text;
+    int status = body(text);
+    for (std::size_t sent = 0; sent < text.size();) {
+      ssize_t n = ::write(fds[1], text.data() + sent, text.size() - sent);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+    ::_exit(status);
+  }
+  ::close(fds[1]);
+  if (child < 0) {
+    ::close(fds[0]);
+    return ran;
+  }
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    ran.out.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
 #endif
 
 std::string readFile(const fs::path& path) {

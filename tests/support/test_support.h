@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -79,6 +80,19 @@ struct Ran {
 // Runs the program with the arguments in the current folder, its standard
 // output and error captured, and waits for it to end.
 Ran runProgram(const std::string& program, const std::vector<std::string>& args);
+
+#ifndef _WIN32
+// The exit status of a child process that could not set up its conditions.
+inline constexpr int noFileSizeLimit = 77;
+
+// Runs body in a child process under a file-size limit of limit bytes, with
+// SIGXFSZ ignored so that a write past the limit fails instead of ending the
+// process. The result holds the child's exit status (body's result; -1 when
+// it did not exit by itself, noFileSizeLimit when the limit could not be set)
+// and, as out, the text body put in its argument, sent back through a pipe,
+// which the limit does not reach.
+Ran underFileSizeLimit(unsigned long long limit, const std::function<int(std::string& text)>& body);
+#endif
 
 // Resident memory of this process in KiB, and its peak since the last
 // resetPeakResident(); on Windows, which cannot reset the peak, since the
