@@ -14,7 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <thread>
+
+#include "run/saved_files.h"
 
 namespace qorbb::report {
 
@@ -24,7 +27,7 @@ namespace fs = std::filesystem;
 // The Windows build prints no PDF: Chromium is run the POSIX way only.
 std::optional<fs::path> findProgram(std::string_view, std::string_view) { return std::nullopt; }
 
-std::string printPdf(const std::string&, const fs::path&) {
+std::string printPdf(const std::string&, const std::string&) {
   return "cannot print the PDF: the Windows build of qorbb prints no PDF; open the HTML page in a browser and "
          "print it from there";
 }
@@ -148,7 +151,7 @@ std::string fileUrl(const fs::path& absolute) {
 }
 
 #ifndef _WIN32
-std::string printPdf(const std::string& page, const fs::path& pdf) {
+std::string printPdf(const std::string& page, const std::string& pdf) {
   const char* pathVariable = std::getenv("PATH");
   std::optional<fs::path> chromium;
   for (std::string_view name : chromiumNames)
@@ -192,16 +195,12 @@ std::string printPdf(const std::string& page, const fs::path& pdf) {
     return fmt::format("cannot print the PDF: {} failed{}{}", chromium->string(),
                        status > 0 ? fmt::format(" (exit status {})", status) : std::string(), lastLines(log, 5));
 
-  // Copied into place under a temporary name first, so that a reader never
-  // sees half a PDF and a failed copy leaves the old one.
-  fs::path partial = pdf;
-  partial += ".partial";
-  fs::copy_file(printed, partial, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(partial, pdf, ec);
-  if (ec) {
-    fs::remove(partial, ec);
-    return fmt::format("cannot write {}", pdf.string());
-  }
+  // Saved like every other output of the report: a reader never sees half a
+  // PDF, and a failed save keeps the earlier one.
+  std::ifstream in(printed, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad()) return fmt::format("cannot print the PDF: cannot read {}", printed.string());
+  if (!saveFile(pdf, bytes)) return fmt::format("cannot write {}", pdf);
   return {};
 }
 

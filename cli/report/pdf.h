@@ -20,9 +20,10 @@ std::optional<std::filesystem::path> findProgram(std::string_view program, std::
 // "/" percent-encoded.
 std::string fileUrl(const std::filesystem::path& absolute);
 
-// Prints page (an HTML text) to pdf. Returns empty text on success, else a
-// sentence saying what went wrong (no Chromium on the PATH, Chromium failed or
-// timed out, the PDF could not be written). pdf is replaced only on success.
-std::string printPdf(const std::string& page, const std::filesystem::path& pdf);
+// Prints page (an HTML text) to pdf (a path in UTF-8 text). Returns empty
+// text on success, else a sentence saying what went wrong (no Chromium on the
+// PATH, Chromium failed or timed out, the PDF could not be written). pdf is
+// replaced only on success, and then whole.
+std::string printPdf(const std::string& page, const std::string& pdf);
 
 }  // namespace qorbb::report

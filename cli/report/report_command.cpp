@@ -4,9 +4,9 @@
 #include <fmt/ostream.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "pdf.h"
+#include "run/saved_files.h"
 
 namespace qorbb::report {
 
@@ -14,16 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path inFolder(const ReportOptions& options, const std::string& path) {
-  fs::path p(path);
-  return p.is_relative() && !options.folder.empty() ? fs::path(options.folder) / p : p;
-}
-
-bool writeText(const fs::path& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  return static_cast<bool>(file);
+// The path of an output as UTF-8 text, relative to the folder unless it is
+// absolute.
+std::string inFolder(const ReportOptions& options, const std::string& path) {
+  auto utf8Path = [](const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); };
+  fs::path p = utf8Path(path);
+  if (p.is_relative() && !options.folder.empty()) p = utf8Path(options.folder) / p;
+  std::u8string text = p.u8string();
+  return std::string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -40,13 +38,15 @@ int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostre
   const bool jsonOut = options.json == "-";
   if (!jsonOut) writeTextSummary(out, *report, eventText, options.units);
 
-  fs::path page = inFolder(options, options.output);
+  // Each file is saved whole or not at all: a save that fails keeps the
+  // earlier report.
+  std::string page = inFolder(options, options.output);
   std::string html = renderPage(*report, eventText, options.units);
-  if (!writeText(page, html)) {
-    fmt::print(err, "qorbb report: cannot write {}\n", page.string());
+  if (!saveFile(page, html)) {
+    fmt::print(err, "qorbb report: cannot write {}\n", page);
     return 1;
   }
-  if (!jsonOut) fmt::print(out, "\nReport page: {}\n", page.string());
+  if (!jsonOut) fmt::print(out, "\nReport page: {}\n", page);
 
   if (jsonOut) {
     out << renderJson(*report, describe);
@@ -56,22 +56,22 @@ int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostre
       return 1;
     }
   } else if (!options.json.empty()) {
-    fs::path json = inFolder(options, options.json);
-    if (!writeText(json, renderJson(*report, describe))) {
-      fmt::print(err, "qorbb report: cannot write {}\n", json.string());
+    std::string json = inFolder(options, options.json);
+    if (!saveFile(json, renderJson(*report, describe))) {
+      fmt::print(err, "qorbb report: cannot write {}\n", json);
       return 1;
     }
-    fmt::print(out, "Report data: {}\n", json.string());
+    fmt::print(out, "Report data: {}\n", json);
   }
 
   if (!options.pdf.empty()) {
-    fs::path pdf = inFolder(options, options.pdf);
+    std::string pdf = inFolder(options, options.pdf);
     std::string problem = printPdf(html, pdf);
     if (!problem.empty()) {
       fmt::print(err, "qorbb report: {}\n", problem);
       return 1;
     }
-    if (!jsonOut) fmt::print(out, "Report PDF: {}\n", pdf.string());
+    if (!jsonOut) fmt::print(out, "Report PDF: {}\n", pdf);
   }
   return 0;
 }

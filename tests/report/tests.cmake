@@ -9,6 +9,7 @@ add_executable(qorbb_report_tests
   ${CMAKE_CURRENT_LIST_DIR}/command_line_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/units_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/outputs_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_fault_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editions_tests.cpp)
 find_package(nlohmann_json 3 REQUIRED)
 target_link_libraries(qorbb_report_tests PRIVATE qorbb_report qorbb::qorbb qorbb_test_support GTest::gtest_main
