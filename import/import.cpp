@@ -1,5 +1,6 @@
 // Writing an imported building as a qorbb model, and the import as a whole.
 #include "import.h"
+#include "run/saved_files.h"
 #include "xml/number.h"
 
 #include <algorithm>
@@ -205,42 +206,47 @@ ImportResult importGbxml(const ImportOptions& options) {
   files.emplace_back(kMaterialFile, materialText(result.model));
   for (const ModelBlock& b : result.model.blocks) files.emplace_back(b.file, geometryText(b, buildingAreaType));
 
+  // The folders this import makes, outermost first, so that a failed import
+  // takes them away again.
+  std::vector<std::filesystem::path> made;
+  for (std::filesystem::path folder = options.outputFolder; !folder.empty();) {
+    std::error_code probe;
+    if (std::filesystem::exists(folder, probe) || probe) break;
+    made.insert(made.begin(), folder);
+    std::filesystem::path parent = folder.parent_path();
+    if (parent == folder) break;
+    folder = parent;
+  }
   std::error_code ec;
   std::filesystem::create_directories(options.outputFolder, ec);
+  auto takeAwayMadeFolders = [&] {
+    std::error_code ignored;
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder) std::filesystem::remove(*folder, ignored);
+  };
   if (ec) {
+    takeAwayMadeFolders();
     result.status = 1;
     result.message = fmt::format("cannot create folder {}: {}", options.outputFolder.string(), ec.message());
     return result;
   }
-  // Every file is written beside its final name first; only when all are
-  // complete do they take their names, so a failed import leaves the folder
-  // as it was.
-  std::vector<std::filesystem::path> written;
-  auto discard = [&] {
-    for (const auto& p : written) std::filesystem::remove(p, ec);
-  };
+  // Saved as one: every file is complete on the disk before any takes its
+  // name, so a failed import leaves the folder as it was.
+  std::vector<FileContent> contents;
   for (const auto& [name, content] : files) {
-    std::filesystem::path temp = options.outputFolder / (name + ".import-tmp");
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) written.push_back(temp);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out) {
-      discard();
-      result.status = 1;
-      result.message = fmt::format("cannot write {}", (options.outputFolder / name).string());
-      return result;
-    }
+    std::u8string path = (options.outputFolder / std::u8string(name.begin(), name.end())).u8string();
+    contents.push_back({std::string(path.begin(), path.end()), content});
   }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    std::filesystem::rename(written[i], options.outputFolder / files[i].first, ec);
-    if (ec) {
-      discard();
-      result.status = 1;
-      result.message = fmt::format("cannot write {}: {}", (options.outputFolder / files[i].first).string(),
-                                   ec.message());
-      return result;
+  FilesSaved saved = saveFiles(contents);
+  if (!saved.failed.empty()) {
+    takeAwayMadeFolders();
+    result.status = 1;
+    result.message = fmt::format("cannot write {}", saved.failed);
+    if (!saved.keptNew.empty()) {
+      std::string names;
+      for (const std::string& name : saved.keptNew) names += (names.empty() ? "" : ", ") + name;
+      result.message += fmt::format("; already replaced and not put back: {}", names);
     }
+    return result;
   }
   return result;
 }

@@ -117,8 +117,9 @@ inline constexpr const char* kZoneFile = "zones.xml";
 inline constexpr const char* kMaterialFile = "materials.xml";
 
 // Reads the input and, when it can be imported, writes every file of the
-// model into the output folder. Nothing is written when reading fails; a
-// file is replaced only once its new text is complete.
+// model into the output folder. Nothing is written when reading fails; the
+// files are saved as one (saveFiles), so a failed save leaves the folder as
+// it was, and a folder the import made goes again.
 ImportResult importGbxml(const ImportOptions& options);
 
 // The summary as the command prints it.

@@ -2,6 +2,8 @@
 // how it refuses broken input without writing anything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -279,6 +281,87 @@ TEST(ImportBadInput, ClearMessageAndNothingWritten) {
   std::size_t after = 0;
   for (auto& e : fs::directory_iterator(dir / "out")) after += e.is_regular_file();
   EXPECT_EQ(after, files);
+}
+
+// An import that cannot save its model leaves the model folder as it was:
+// the earlier model byte for byte, or no folder at all; no temporary file.
+TEST(ImportFailedSave, TheModelFolderStaysAsItWas) {
+  using Files = std::map<std::string, std::string>;
+  TempDir dir;
+  test::writeFile(dir / "building.xml", kBuilding);
+  const ImportOptions options = optionsFor(dir);
+  ASSERT_EQ(importGbxml(options).status, 0);
+  const fs::path out = options.outputFolder;
+  // The new model, and an earlier one told apart from it.
+  const Files fresh = test::snapshotFolder(out);
+  Files earlier;
+  std::size_t largest = 0;
+  for (const auto& [name, text] : fresh) {
+    earlier[name] = text + "<!-- an earlier import -->\n";
+    largest = std::max(largest, text.size());
+  }
+
+  struct Case {
+    const char* what;
+    bool earlierModel;     // else no folder (or only the one below)
+    std::size_t limit;     // file-size limit in bytes; 0: none
+    bool folderForZones;   // a folder stands where zones.xml goes
+  };
+  const Case cases[] = {
+      {"a limit at every file's first byte", true, 1, false},
+      {"the largest file cut in its middle", true, largest / 2, false},
+      {"the largest file one byte short", true, largest - 1, false},
+      {"no earlier model, the largest file cut", false, largest / 2, false},
+      // The job and settings files take their names before zones.xml fails to.
+      {"a folder where zones.xml goes", true, 0, true},
+      {"only a folder where zones.xml goes", false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out);
+    if (c.earlierModel) {
+      fs::create_directory(out);
+      for (const auto& [name, text] : earlier) test::writeFile(out / name, text);
+    }
+    if (c.folderForZones) {
+      fs::remove(out / kZoneFile);
+      fs::create_directories(out / kZoneFile);
+    }
+    ImportResult result;
+    if (c.limit == 0) {
+      result = importGbxml(options);
+    } else {
+#ifdef _WIN32
+      std::printf("%s: skipped, made with fork and a file-size limit, which Windows lacks\n", c.what);
+      continue;
+#else
+      test::Ran ran = test::underFileSizeLimit(c.limit, [&](std::string& message) {
+        ImportResult r = importGbxml(options);
+        message = r.message;
+        return r.status;
+      });
+      ASSERT_NE(ran.status, test::noFileSizeLimit) << "no file-size limit could be set";
+      result.status = ran.status;
+      result.message = ran.out;
+#endif
+    }
+    EXPECT_EQ(result.status, 1);
+    const std::string named = c.folderForZones ? test::utf8(out / kZoneFile) : test::utf8(out);
+    EXPECT_EQ(result.message.rfind("cannot write " + named, 0), 0u) << result.message;
+
+    Files expected = c.earlierModel ? earlier : Files{};
+    if (c.folderForZones) expected.erase(kZoneFile);
+    EXPECT_EQ(fs::exists(out), c.earlierModel || c.folderForZones);
+    if (!fs::exists(out)) continue;
+    // Byte for byte, and no other file: no temporary file is left.
+    const Files after = test::snapshotFolder(out);
+    for (const auto& [name, text] : after) {
+      if (!expected.contains(name)) ADD_FAILURE() << "a file left behind: " << name;
+      else if (text != expected.at(name)) ADD_FAILURE() << name << " is not its earlier file";
+    }
+    for (const auto& [name, text] : expected) EXPECT_TRUE(after.contains(name)) << name << " is gone";
+    EXPECT_EQ(fs::is_directory(out / kZoneFile), c.folderForZones);
+  }
 }
 
 }  // namespace
