@@ -1,5 +1,6 @@
 // Writing an imported building as a qorbb model, and the import as a whole.
 #include "import.h"
+#include "rules/vocabulary.h"
 #include "run/saved_files.h"
 #include "xml/number.h"
 
@@ -167,13 +168,24 @@ ImportResult importGbxml(const ImportOptions& options) {
   const SettingsFacts facts = settingsFacts(settings);
   // Zone 3 alone where the tables tell its subzones apart: the run would
   // refuse it (event 1013), so the import does.
-  auto hasTable = [&](const char* name) {
+  auto hasTable = [&](const std::string& name) {
     return std::find(facts.climateTables.begin(), facts.climateTables.end(), name) != facts.climateTables.end();
   };
   if (options.climateZone == "zone3" && !hasTable("table_5_5_3") && hasTable("table_5_5_3a")) {
     result.status = 1;
     result.message = fmt::format("settings file {} tells zones 3A, 3B and 3C apart: name zone3a, zone3b or zone3c",
                                  options.settings.string());
+    return result;
+  }
+  // A zone whose table the settings file lacks would leave every baseline
+  // construction without its requirement.
+  if (!facts.climateTables.empty() && !hasTable(climateTableName(options.climateZone))) {
+    std::string zones;
+    for (const std::string& zone : climateZoneNames())
+      if (hasTable(climateTableName(zone))) zones += (zones.empty() ? "" : ", ") + zone;
+    result.status = 1;
+    result.message = fmt::format("settings file {} has no climate table for {}; its zones are {}",
+                                 options.settings.string(), options.climateZone, zones);
     return result;
   }
 

@@ -92,6 +92,12 @@ const std::string& climateTableName(std::string_view climateZone) {
   return table ? *table : empty;
 }
 
+std::vector<std::string> climateZoneNames() {
+  std::vector<std::string> names;
+  for (const auto& [zone, table] : climateTables) names.push_back(zone);
+  return names;
+}
+
 std::vector<std::string> climateTableNames() {
   std::vector<std::string> names;
   for (const auto& [zone, table] : climateTables) names.push_back(table);

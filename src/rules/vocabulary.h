@@ -49,6 +49,8 @@ int compassSector(std::string_view text);
 const std::string& compassName(int sector);
 
 const std::string& climateTableName(std::string_view climateZone);
+// Every climate zone name, in order ("zone0", "zone1", ... "zone3a" ... "zone8").
+std::vector<std::string> climateZoneNames();
 // Every climate table name of a zone, and every column of a climate table
 // that the baseline reads (the U-factor and SHGC columns of the occupancies).
 std::vector<std::string> climateTableNames();

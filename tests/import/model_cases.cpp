@@ -435,6 +435,10 @@ TEST(ImportCommandLine, EditionAndBuildingAreaType) {
        "\"Office\" is not one of \"All others\", \"Grocery store\""},
       {"--climate-zone zone5 --edition 2010 --building-type 'All others'", 1, "has no building area types"},
       {"--climate-zone zone3 --edition 2022", 1, "name zone3a, zone3b or zone3c"},
+      // A zone the edition's tables lack would give constructions without a requirement.
+      {"--climate-zone zone0", 1,
+       "has no climate table for zone0; its zones are zone1, zone2, zone3, zone4, zone5, zone6, zone7, zone8"},
+      {"--climate-zone zone3a --edition 2010", 1, "has no climate table for zone3a; its zones are zone0, zone1"},
       {"--climate-zone zone5 --edition 2019 --settings " + (dir / "office" / kSettingsFile).string(), 64, "excludes"},
   };
   for (const Case& c : refused) {
