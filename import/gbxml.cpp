@@ -6,11 +6,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -740,17 +742,31 @@ ImportResult Reader::read(const std::filesystem::path& input) {
     result.message = "out of memory";
     return result;
   }
+  // A file that is not there says nothing about gbXML.
+  std::error_code missing;
+  const std::filesystem::file_status found = std::filesystem::status(input, missing);
+  if (!std::filesystem::exists(found) || std::filesystem::is_directory(found)) {
+    result.status = 1;
+    result.message = fmt::format("{} cannot be read: {}", input.string(),
+                                 std::filesystem::is_directory(found) ? "it is a folder"
+                                 : missing                             ? missing.message()
+                                                                       : "no such file");
+    return result;
+  }
+  // The options are the context's before the file is opened, so that
+  // libxml2 prints nothing when it cannot open it either.
+  const int parseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  xmlCtxtUseOptions(ctxt.get(), parseOptions);
   // libxml2 takes paths as UTF-8 text on every platform.
   const std::u8string path = input.u8string();
-  Doc doc(xmlCtxtReadFile(ctxt.get(), reinterpret_cast<const char*>(path.c_str()), nullptr,
-                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  Doc doc(xmlCtxtReadFile(ctxt.get(), reinterpret_cast<const char*>(path.c_str()), nullptr, parseOptions));
   if (!doc) {
     const xmlError* e = xmlCtxtGetLastError(ctxt.get());
-    result.status = 65;
-    result.message = e && e->message
-                         ? fmt::format("{} is not a gbXML file: not well-formed XML at line {}: {}",
-                                       input.string(), e->line, trimmed(e->message))
-                         : fmt::format("{} cannot be read", input.string());
+    const bool unreadable = !e || !e->message || e->domain == XML_FROM_IO;
+    result.status = unreadable ? 1 : 65;
+    result.message = unreadable ? fmt::format("{} cannot be read", input.string())
+                                : fmt::format("{} is not a gbXML file: not well-formed XML at line {}: {}",
+                                              input.string(), e->line, trimmed(e->message));
     return result;
   }
   // gbXML needs no entities; refusing their declarations keeps every text of

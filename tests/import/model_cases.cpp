@@ -384,11 +384,18 @@ TEST(ImportCommandLine, ThreeCommands) {
       {"import " + (dir / "mine.xml").string() + " -o " + model + "3 --climate-zone zone4", 65, "not a gbXML file"},
       {"import " + gbxml + " -o " + model + "3 --climate-zone zone4 --settings " + (dir / "none.xml").string(), 1,
        "cannot be read"},
+      {"import " + (dir / "none.xml").string() + " -o " + model + "3 --climate-zone zone4", 1,
+       "none.xml cannot be read: "},
+      {"import " + dir.path().string() + " -o " + model + "3 --climate-zone zone4", 1, "cannot be read: it is a folder"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.args);
     EXPECT_EQ(qorbbCli(c.args, out), c.status);
-    EXPECT_NE(test::readFile(out).find(c.words), std::string::npos) << test::readFile(out);
+    const std::string said = test::readFile(out);
+    EXPECT_NE(said.find(c.words), std::string::npos) << said;
+    // The command's own message only, none of libxml2's.
+    for (const char* libxml2 : {"I/O warning", "I/O error", "parser error"})
+      EXPECT_EQ(said.find(libxml2), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(dir / "house3"));
   }
 #endif
