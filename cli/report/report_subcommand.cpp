@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 
 #include <fmt/format.h>
@@ -23,6 +22,8 @@ void addReportCommand(CLI::App& app, Dispatch& dispatch) {
       "(the baseline is not run again), print a summary (gross wall, window-to-wall and "
       "skylight-to-roof ratios, a check of every baseline construction, the run's events) "
       "and write it as a self-contained HTML page.");
+  sub->footer("Exit status: 0 when everything asked for was written; 1 when a file cannot be read or "
+              "written, or the PDF cannot be printed; 64 for a wrong command line.");
   sub->add_option("job-file", options->job, "Job file of the baseline run (relative to the working folder)")
       ->required()
       ->type_name("JOB.xml");
@@ -32,12 +33,15 @@ void addReportCommand(CLI::App& app, Dispatch& dispatch) {
       ->type_name("DIR");
   sub->add_option("-o,--output", options->output, "The HTML page to write (default report.html)")
       ->type_name("FILE");
-  sub->add_option("--units", options->units,
-                  "Units of the summary and the page: si (m², W/(m²·K), m; the default) or ip (ft², "
-                  "Btu/(h·ft²·°F), in, with the table values as the 90.1 tables print them)")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, report::UnitSystem>{{"si", report::UnitSystem::si}, {"ip", report::UnitSystem::ip}},
-          CLI::ignore_case))
+  // Checked as a word, so that help and refusal name si and ip alone.
+  sub->add_option_function<std::string>(
+         "--units",
+         [options](const std::string& units) {
+           options->units = units == "ip" ? report::UnitSystem::ip : report::UnitSystem::si;
+         },
+         "Units of the summary and the page: si (m², W/(m²·K), m; the default) or ip (ft², "
+         "Btu/(h·ft²·°F), in, with the table values as the 90.1 tables print them)")
+      ->transform(CLI::IsMember({"si", "ip"}, CLI::ignore_case))
       ->type_name("si|ip");
   sub->add_option("--json", options->json,
                   "Also write the report as JSON (numbers in SI whatever --units says; schema "

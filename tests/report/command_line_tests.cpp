@@ -48,6 +48,7 @@ TEST(ReportCommandLine, EventsInWordsAndExitStatus) {
       {"report job.xml -C " + folder + "/absent", 64, "is not a folder"},
       {"report job.xml -C " + folder + " -o no/such/folder/page.html", 1, "cannot write"},
       {"report", 64, "job-file"},
+      {"report job.xml -C " + folder + " --units 1", 64, "--units: 1 not in {si,ip}"},
   };
   for (const Case& c : failures) {
     SCOPED_TRACE(c.args);
@@ -55,6 +56,10 @@ TEST(ReportCommandLine, EventsInWordsAndExitStatus) {
     EXPECT_EQ(o.status, c.status);
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
   }
+  // The unit system in any letter case.
+  Ran ip = qorbb(dir, "report job.xml -C " + folder + " -o page.html --units IP");
+  EXPECT_EQ(ip.status, 0) << ip.err;
+  EXPECT_NE(ip.out.find("Units: I-P"), std::string::npos) << ip.out;
 #endif
 }
 
