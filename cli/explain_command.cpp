@@ -67,6 +67,7 @@ void addExplainCommand(CLI::App& app, Dispatch& dispatch) {
   CLI::App* sub = app.add_subcommand(
       "explain", "Say what an event code of the log means, what its arguments hold and which "
                  "step of the run reports it.");
+  sub->footer("Exit status: 0; 64 for a code that is not one of qorbb's, or a wrong command line.");
   sub->add_option("code", *code, "Event code, as in the log's \"id\"")->required()->type_name("CODE");
   sub->callback([code, &dispatch] { dispatch.action = [code] { return explain(*code); }; });
 }

@@ -73,9 +73,9 @@ void addImportCommand(CLI::App& app, Dispatch& dispatch) {
   CLI::App* sub = app.add_subcommand(
       "import",
       "Turn a gbXML building into a qorbb model in DIR: job.xml, settings.xml, zones.xml, one "
-      "geometry file per thermal block and materials.xml; then run it with qorbb run -C DIR job.xml. "
-      "Exit status 1 when the building cannot be imported, 65 when the file is not gbXML; nothing is "
-      "written then.");
+      "geometry file per thermal block and materials.xml; then run it with qorbb run -C DIR job.xml.");
+  sub->footer("Exit status: 0 done; 1 when the building cannot be imported, 65 when the file is not gbXML "
+              "(nothing is written then); 64 for a wrong command line.");
   sub->add_option("gbxml-file", o->input, "The gbXML file")->required()->type_name("FILE");
   sub->add_option("-o,--output", o->output, "Folder to write the model into (created when missing)")
       ->required()

@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
       "qorbb"};
   app.set_version_flag("--version", "qorbb " QORBB_VERSION);
   app.require_subcommand(0, 1);
-  app.footer("Exit status: the worst run result (0 done, 1 a phase failed, 2 no log written); "
-             "64 for a wrong command line.");
+  app.footer("Exit status: that of the command (its --help says which); 64 for a wrong command line.");
 
   Dispatch dispatch;
   addRunCommand(app, dispatch);

@@ -55,6 +55,8 @@ void addRunCommand(CLI::App& app, Dispatch& dispatch) {
       "Run each job file and print the events of its log in words, errors first. With "
       "several jobs each runs in a process of its own and its output is printed in job "
       "order, as a whole, when it and the jobs before it have ended.");
+  sub->footer("Exit status: the worst run result (0 done, 1 a phase failed, 2 no log written); "
+              "64 for a wrong command line.");
   sub->add_option("job-files", options->jobs, "Job files (paths relative to the working folder)")
       ->required()
       ->type_name("JOB.xml");

@@ -237,10 +237,24 @@ TEST(CommandLine, HelpVersionAndExplain) {
   EXPECT_EQ(help.status, 0);
   for (std::string word : {"run", "explain", "Exit status"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
-  Ran runHelp = runQorbb({"run", "--help"});
-  EXPECT_EQ(runHelp.status, 0);
-  for (std::string word : {"-C,--directory", "-j,--jobs", "JOB.xml"})
-    EXPECT_NE(runHelp.out.find(word), std::string::npos) << word;
+  // Each command's help names its options and its own exit status.
+  struct Help {
+    std::string command;
+    std::vector<std::string> words;
+  };
+  const Help helps[] = {
+      {"run", {"-C,--directory", "-j,--jobs", "JOB.xml", "Exit status: the worst run result"}},
+      {"explain", {"CODE", "Exit status: 0; 64 for a code"}},
+      {"report", {"--units si|ip:{si,ip}", "--json FILE", "Exit status: 0 when everything asked for was written"}},
+      {"import", {"--climate-zone", "--edition", "65 when the file is not gbXML"}},
+  };
+  for (const Help& h : helps) {
+    SCOPED_TRACE(h.command);
+    Ran sub = runQorbb({h.command, "--help"});
+    EXPECT_EQ(sub.status, 0);
+    for (const std::string& word : h.words) EXPECT_NE(sub.out.find(word), std::string::npos) << word << sub.out;
+    if (h.command != "run") EXPECT_EQ(sub.out.find("run result"), std::string::npos) << sub.out;
+  }
 
   Ran explain = runQorbb({"explain", "1065"});
   EXPECT_EQ(explain.status, 0);
