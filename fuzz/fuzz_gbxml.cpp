@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "import.h"
 
@@ -26,6 +27,8 @@ void check(bool ok, const char* what) {
   }
 }
 
+void removeScratch();
+
 const fs::path& scratch() {
   static const fs::path dir = [] {
     char pattern[] = "/tmp/qorbb-fuzz-gbxml-XXXXXX";
@@ -38,7 +41,19 @@ const fs::path& scratch() {
   return dir;
 }
 
+// A run that ends normally leaves no scratch folder behind.
+void removeScratch() {
+  std::error_code ignored;
+  fs::remove_all(scratch(), ignored);
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  (void)scratch();
+  std::atexit(removeScratch);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fs::path input = scratch() / "building.xml";
