@@ -24,14 +24,15 @@ std::string withArgumentNames(std::string_view text) {
   return out;
 }
 
-// The codes of the catalogue, a range per severity, for example "2, 1000 to
-// 1069 and 2002 to 2019".
+// The codes of the catalogue as runs of consecutive codes, for example "2,
+// 1000 to 1011, 1013 and 2002 to 2004": a code between two runs is none.
 std::string codeRanges() {
   std::vector<std::string> ranges;
   std::span<const EventInfo> rows = eventCatalogue();
   for (auto first = rows.begin(); first != rows.end();) {
     auto last = first;
-    while (last + 1 != rows.end() && (last + 1)->severity == first->severity) ++last;
+    // A code with several shapes has several rows in a row.
+    while (last + 1 != rows.end() && ((last + 1)->code == last->code || (last + 1)->code == last->code + 1)) ++last;
     ranges.push_back(first->code == last->code ? fmt::format("{}", first->code)
                                                : fmt::format("{} to {}", first->code, last->code));
     first = last + 1;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -210,10 +211,7 @@ TEST(CommandLine, WrongCommandLinesSayWhatIsWrong) {
       {{"run", "-C", "/no/such/folder", "job.xml"}, "cannot change to folder /no/such/folder"},
       {{"explain"}, "code is required"},
       {{"explain", "abc"}, "abc"},
-      // The codes as the catalogue holds them, a range per severity.
-      {{"explain", "9999"},
-       "9999 is not an event code of qorbb (the codes are 2, 1000 to 1069 and 2002 to " +
-           std::to_string(eventCatalogue().back().code) + ")"},
+      {{"explain", "9999"}, "9999 is not an event code of qorbb (the codes are 2, 1000 to "},
       {{"explain", "1065", "1066"}, "1066"},
   };
   TempDir tmp;
@@ -226,6 +224,40 @@ TEST(CommandLine, WrongCommandLinesSayWhatIsWrong) {
     EXPECT_NE(ran.err.find(c.message), std::string::npos) << ran.err;
   }
   EXPECT_TRUE(fs::is_empty(tmp.path())) << "a wrong command line wrote something";
+}
+
+// The codes that a refused code is told are exactly the catalogue's: a gap
+// between two codes is no range that holds it.
+TEST(CommandLine, ExplainOfAnUnknownCodeListsTheCatalogueCodes) {
+  Ran ran = runQorbb({"explain", "1"});
+  EXPECT_EQ(ran.status, 64);
+  const std::string opening = "(the codes are ";
+  const size_t from = ran.err.find(opening);
+  ASSERT_NE(from, std::string::npos) << ran.err;
+  std::string list = ran.err.substr(from + opening.size());
+  list = list.substr(0, list.find(')'));
+  std::set<int> listed;
+  std::istringstream in(list);
+  for (std::string part; std::getline(in, part, ',');) {
+    if (const size_t at = part.find(" and "); at != std::string::npos) part.replace(at, 5, ",");
+    std::istringstream pieces(part);
+    for (std::string range; std::getline(pieces, range, ',');) {
+      int first = 0, last = 0;
+      std::string to;
+      std::istringstream words(range);
+      words >> first;
+      if (words >> to >> last) {
+        EXPECT_EQ(to, "to") << range;
+        EXPECT_LT(first, last) << range;
+      } else {
+        last = first;
+      }
+      for (int code = first; code <= last; ++code) listed.insert(code);
+    }
+  }
+  std::set<int> catalogue;
+  for (const EventInfo& e : eventCatalogue()) catalogue.insert(e.code);
+  EXPECT_EQ(listed, catalogue) << list;
 }
 
 TEST(CommandLine, HelpVersionAndExplain) {
