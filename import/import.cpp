@@ -325,8 +325,10 @@ std::string summaryText(const ImportOptions& options, const ImportedModel& model
   for (const auto& [reason, count] : model.summary.skipped) out += fmt::format("skipped: {} {}\n", count, reason);
   for (const std::string& s : model.summary.conversions) out += "converted: " + s + "\n";
   for (const std::string& s : model.summary.standIns) out += "stand-in: " + s + "\n";
-  out += fmt::format("next: qorbb run -C {0} {1} && qorbb report -C {0} {1}\n", options.outputFolder.string(),
-                     kJobFile);
+  // A folder with blanks is quoted, so that the line can be pasted into a shell.
+  std::string folder = options.outputFolder.string();
+  if (folder.find_first_of(" \t") != std::string::npos) folder = "\"" + folder + "\"";
+  out += fmt::format("next: qorbb run -C {0} {1} && qorbb report -C {0} {1}\n", folder, kJobFile);
   return out;
 }
 

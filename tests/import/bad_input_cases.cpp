@@ -145,6 +145,14 @@ TEST(ImportSmallBuilding, PartsOfTheRoom) {
   EXPECT_DOUBLE_EQ(window->totalTransmission, 60);
   EXPECT_DOUBLE_EQ(window->directTransmission, 45);
   EXPECT_TRUE(fs::exists(dir / "out" / "block_Zone_One.xml"));
+  // The next commands as a shell takes them, for a folder with a blank too.
+  ImportOptions spaced = optionsFor(dir);
+  for (const auto& [folder, said] : {std::pair{fs::path("out"), std::string("-C out job.xml && qorbb report -C out ")},
+                                     {fs::path("my model"), "-C \"my model\" job.xml && qorbb report -C \"my model\" "}}) {
+    spaced.outputFolder = folder;
+    const std::string summary = summaryText(spaced, r.model);
+    EXPECT_NE(summary.find("next: qorbb run " + said + "job.xml\n"), std::string::npos) << summary;
+  }
 
   // The same room in feet and turned 90 degrees on its campus: areas in m2,
   // the wall facing west.
