@@ -166,6 +166,13 @@ ImportResult importGbxml(const ImportOptions& options) {
   }
 
   const SettingsFacts facts = settingsFacts(settings);
+  // Another file named by mistake would give a model that no run can read.
+  if (!facts.settingsFile) {
+    result.status = 1;
+    result.message = fmt::format("{} is not a qorbb settings file (well-formed XML with the root qorbbsettings)",
+                                 options.settings.string());
+    return result;
+  }
   // Zone 3 alone where the tables tell its subzones apart: the run would
   // refuse it (event 1013), so the import does.
   auto hasTable = [&](const std::string& name) {
@@ -276,6 +283,7 @@ SettingsFacts settingsFacts(const std::string& settingsText) {
   };
   xmlNodePtr root = xmlDocGetRootElement(doc);
   if (!root || !named(root, "qorbbsettings")) return facts;
+  facts.settingsFile = true;
   for (xmlNodePtr table = root->children; table; table = table->next) {
     if (!named(table, "building_area_types")) continue;
     for (xmlNodePtr row = table->children; row; row = row->next) {

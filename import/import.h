@@ -29,6 +29,7 @@ struct ImportOptions {
 // area types in table order (none when there is no table) and the names of
 // the climate tables. Empty for a text that is not a settings file.
 struct SettingsFacts {
+  bool settingsFile = false;  // well-formed XML with the root "qorbbsettings"
   std::vector<std::string> buildingAreaTypes;
   std::vector<std::string> climateTables;
 };

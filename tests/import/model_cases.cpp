@@ -386,6 +386,8 @@ TEST(ImportCommandLine, ThreeCommands) {
        "cannot be read"},
       {"import " + (dir / "none.xml").string() + " -o " + model + "3 --climate-zone zone4", 1,
        "none.xml cannot be read: "},
+      {"import " + gbxml + " -o " + model + "3 --climate-zone zone4 --settings " + gbxml, 1,
+       "seb.xml is not a qorbb settings file"},
       {"import " + dir.path().string() + " -o " + model + "3 --climate-zone zone4", 1, "cannot be read: it is a folder"},
   };
   for (const Case& c : refused) {
