@@ -71,16 +71,38 @@ std::string lastLines(const fs::path& file, size_t count) {
   return text;
 }
 
-// Runs the program with the arguments, its output going to log; the exit
-// status, or -1 when it could not be started, ended by a signal or was
-// stopped after the timeout (timedOut then set).
-int runProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& log, bool& timedOut) {
+// The environment of this process with the home and the XDG folders in
+// home, so that the browser keeps its crash-report settings and caches there
+// rather than in the user's own home.
+std::vector<std::string> environmentWithHome(const fs::path& home) {
+  const std::string folders[][2] = {{"HOME", ""}, {"XDG_CONFIG_HOME", ".config"}, {"XDG_CACHE_HOME", ".cache"},
+                                    {"XDG_DATA_HOME", ".local/share"}};
+  std::vector<std::string> variables;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    std::string_view variable(*entry);
+    bool replaced = false;
+    for (const auto& [name, folder] : folders) replaced |= variable.substr(0, name.size() + 1) == name + "=";
+    if (!replaced) variables.emplace_back(variable);
+  }
+  for (const auto& [name, folder] : folders)
+    variables.push_back(name + "=" + (folder.empty() ? home : home / folder).string());
+  return variables;
+}
+
+// Runs the program with the arguments and the environment, its output going
+// to log; the exit status, or -1 when it could not be started, ended by a
+// signal or was stopped after the timeout (timedOut then set).
+int runProgram(const fs::path& program, const std::vector<std::string>& args, std::vector<std::string> environment,
+               const fs::path& log, bool& timedOut) {
   std::vector<char*> argv;
   std::string name = program.string();
   argv.push_back(name.data());
   std::vector<std::string> copies(args);
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (out < 0) return -1;
@@ -96,7 +118,7 @@ int runProgram(const fs::path& program, const std::vector<std::string>& args, co
     if (in >= 0) ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(out, 2);
-    ::execv(argv[0], argv.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(out);
@@ -187,7 +209,10 @@ std::string printPdf(const std::string& page, const std::string& pdf) {
   args.push_back(fileUrl(html));
 
   bool timedOut = false;
-  int status = runProgram(*chromium, args, log, timedOut);
+  const fs::path home = scratch.path() / "home";
+  std::error_code made;
+  fs::create_directory(home, made);
+  int status = runProgram(*chromium, args, environmentWithHome(home), log, timedOut);
   std::error_code ec;
   if (timedOut)
     return fmt::format("cannot print the PDF: {} did not finish within {} s", chromium->string(), printTimeout.count());

@@ -8,6 +8,7 @@
 #endif
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "example_run.h"
@@ -213,6 +214,17 @@ TEST(ReportOutputs, PdfOfTheExample) {
       {report::UnitSystem::si, {"795.3", "43.0 % → 40.0 %", "6.6 % → 5.0 %", "U-0.363", "F-1.263", "0.085"}},
       {report::UnitSystem::ip, {"8561 ft²", "43.0 % → 40.0 %", "U-0.064", "U-0.048", "F-0.730", "3.36"}},
   };
+  // The browser keeps nothing in the user's home: a home of its own goes
+  // with the scratch folder.
+  TempDir home;
+  struct HomeFor {
+    explicit HomeFor(const fs::path& home) {
+      if (const char* own = std::getenv("HOME")) saved = own;
+      ::setenv("HOME", home.c_str(), 1);
+    }
+    ~HomeFor() { saved ? ::setenv("HOME", saved->c_str(), 1) : ::unsetenv("HOME"); }
+    std::optional<std::string> saved;
+  } inHome(home.path());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.units == report::UnitSystem::si ? "si" : "ip");
     TempDir dir;
@@ -221,6 +233,7 @@ TEST(ReportOutputs, PdfOfTheExample) {
     options.units = c.units;
     options.pdf = "report.pdf";
     Written w = report(dir, options);
+    EXPECT_TRUE(fs::is_empty(home.path())) << "the browser wrote into the home folder";
     ASSERT_EQ(w.status, 0) << w.err;
     EXPECT_NE(w.out.find("Report PDF: "), std::string::npos);
     std::string pdf = (dir / "report.pdf").string();
