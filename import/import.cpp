@@ -224,6 +224,18 @@ ImportResult importGbxml(const ImportOptions& options) {
   files.emplace_back(kZoneFile, zoneText(result.model));
   files.emplace_back(kMaterialFile, materialText(result.model));
   for (const ModelBlock& b : result.model.blocks) files.emplace_back(b.file, geometryText(b, buildingAreaType));
+  // The gbXML file is never written over, as a model file of its name in the
+  // model folder would.
+  for (const auto& [name, content] : files) {
+    std::error_code notThere;
+    if (std::filesystem::equivalent(options.input, options.outputFolder / std::u8string(name.begin(), name.end()),
+                                    notThere)) {
+      result.status = 1;
+      result.message = fmt::format("{} would be replaced by the model's {}: name another folder with -o",
+                                   options.input.string(), name);
+      return result;
+    }
+  }
 
   // The folders this import makes, outermost first, so that a failed import
   // takes them away again.

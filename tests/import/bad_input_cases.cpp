@@ -276,6 +276,21 @@ TEST(ImportBadInput, ClearMessageAndNothingWritten) {
     EXPECT_FALSE(fs::exists(dir / "out"));
   }
 
+  // A gbXML file in the model folder under the name of a model file stays.
+  for (const char* name : {kZoneFile, "block_Zone_One.xml"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    test::writeFile(dir / "out" / name, kBuilding);
+    ImportOptions options = optionsFor(dir);
+    options.input = dir / "out" / name;
+    ImportResult r = importGbxml(options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.message.find(std::string("would be replaced by the model's ") + name), std::string::npos) << r.message;
+    EXPECT_EQ(test::readFile(dir / "out" / name), kBuilding);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
+  }
+
   // An existing model folder stays as it was when the next import fails.
   TempDir dir;
   test::writeFile(dir / "building.xml", kBuilding);
