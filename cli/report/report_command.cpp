@@ -36,6 +36,15 @@ int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostre
   }
   // JSON on standard output stands alone there, for a pipe.
   const bool jsonOut = options.json == "-";
+  // A report never replaces a file of the model or the run's log.
+  for (const std::string* output : {&options.output, &options.json, &options.pdf}) {
+    if (output->empty() || (output == &options.json && jsonOut)) continue;
+    const std::string path = inFolder(options, *output);
+    if (isInputFile(report->readFiles, path)) {
+      fmt::print(err, "qorbb report: {} is a file of the model or the run's log; name another file\n", path);
+      return 1;
+    }
+  }
   if (!jsonOut) writeTextSummary(out, *report, eventText, options.units);
 
   // Each file is saved whole or not at all: a save that fails keeps the

@@ -496,6 +496,8 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
     report.logFound = log.read;
     report.events = std::move(log.events);
   }
+  report.readFiles = runState().inputFiles;
+  if (report.logFound) rememberInputFile(report.readFiles, job.logPath);
   resetRun();
   return report;
 }

@@ -17,6 +17,7 @@
 #include "name_check.h"
 
 #include "run/events.h"
+#include "run/output_guard.h"
 
 namespace qorbb::report {
 
@@ -136,6 +137,8 @@ struct BaselineReport {
   std::string logPath;
   bool logFound = false;
   std::vector<LogEvent> events;
+  // Every file read, the log included: no output of the report replaces one.
+  InputFiles readFiles;
 };
 
 // Every variant is the same as the first one.

@@ -49,13 +49,20 @@ TEST(ReportCommandLine, EventsInWordsAndExitStatus) {
       {"report job.xml -C " + folder + " -o no/such/folder/page.html", 1, "cannot write"},
       {"report", 64, "job-file"},
       {"report job.xml -C " + folder + " --units 1", 64, "--units: 1 not in {si,ip}"},
+      // No output replaces a file of the model, proposed or baseline, or the log.
+      {"report job.xml -C " + folder + " -o zones.xml", 1, "zones.xml is a file of the model or the run's log"},
+      {"report job.xml -C " + folder + " --json job.xml", 1, "job.xml is a file of the model"},
+      {"report job.xml -C " + folder + " --pdf materials_office_baseline.xml", 1, "materials_office_baseline.xml is a file"},
+      {"report job.xml -C " + folder + " -o " + folder + "/baseline_log.xml", 1, "baseline_log.xml is a file"},
   };
+  const auto before = snapshotFolder(dir.path());
   for (const Case& c : failures) {
     SCOPED_TRACE(c.args);
     Ran o = qorbb(dir, c.args);
     EXPECT_EQ(o.status, c.status);
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
   }
+  EXPECT_EQ(snapshotFolder(dir.path()), before) << "a refused report changed a file";
   // The unit system in any letter case.
   Ran ip = qorbb(dir, "report job.xml -C " + folder + " -o page.html --units IP");
   EXPECT_EQ(ip.status, 0) << ip.err;
