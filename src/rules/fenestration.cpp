@@ -113,6 +113,10 @@ std::optional<Band> parseBand(std::string_view text) {
 
 int bandOf(const std::vector<Band>& bands, double ratio) {
   if (bands.empty()) return -1;
+  // A ratio worked out from area sums (a type's 20 % of its gross wall) can
+  // land a unit in the last place above a band's top; within a millionth of
+  // a percent it is at the top. The tables' bands step by 0.001 %.
+  constexpr double atTop = 1e-6;
   const double percent = ratio * 100;
   int highest = 0;
   for (int i = 0; i < static_cast<int>(bands.size()); ++i) {
@@ -120,7 +124,7 @@ int bandOf(const std::vector<Band>& bands, double ratio) {
   }
   int chosen = -1;
   for (int i = 0; i < static_cast<int>(bands.size()); ++i) {
-    if (percent <= bands[i].high && (chosen < 0 || bands[i].high < bands[chosen].high)) chosen = i;
+    if (percent <= bands[i].high + atTop && (chosen < 0 || bands[i].high < bands[chosen].high)) chosen = i;
   }
   return chosen < 0 ? highest : chosen;
 }

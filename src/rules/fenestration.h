@@ -70,7 +70,8 @@ struct Band {
 std::optional<Band> parseBand(std::string_view text);
 
 // Index of the band that holds the ratio (a fraction): the lowest band from
-// which it does not lie above; past the highest band, the highest. -1 when
+// which it does not lie above (less than a millionth of a percent above a
+// band's top is at its top); past the highest band, the highest. -1 when
 // there are no bands.
 int bandOf(const std::vector<Band>& bands, double ratio);
 

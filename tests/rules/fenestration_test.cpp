@@ -110,6 +110,45 @@ TEST(FenestrationBands, TheBandOfARatioSelectsItsRow) {
   EXPECT_EQ(bandOf({}, 0.15), -1);
 }
 
+TEST(FenestrationBands, ARatioAtABandsTopStaysInItWhateverTheLastDigit) {
+  // Area sums come out a unit or two in the last place off: 0.1 * 3 is
+  // 0.30000000000000004. Such a ratio lies at the band's top, not in the
+  // next band; a thousandth of a percent above the top is the next band.
+  const std::vector<Band> vertical = {{0, 10}, {10, 20}, {20, 30}, {30, 40}};
+  const std::vector<Band> skylight = {{0, 2}, {2, 100}};
+  struct Case {
+    const std::vector<Band>* bands;
+    double ratio;
+    int band;
+  } cases[] = {
+      {&vertical, 0.1 * 3, 2},               {&vertical, 0.20000000000000007, 1},
+      {&vertical, 0.10000000000000002, 0},   {&vertical, std::nextafter(0.3, 1.0), 2},
+      {&vertical, 0.20001, 2},               {&skylight, std::nextafter(0.02, 1.0), 0},
+      {&skylight, 0.02001, 1},               {&vertical, std::nextafter(0.4, 1.0), 3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bandOf(*c.bands, c.ratio), c.band) << c.ratio;
+}
+
+TEST(FenestrationBands, AGroupBroughtToATypesRatioTakesThatRatiosBand) {
+  // Every ratio of the building area type table that is a band's top
+  // (Retail (strip mall) 0.2) must give the row of that band once the
+  // group's windows are scaled to it, whatever its walls.
+  const std::vector<Band> vertical = {{0, 10}, {10, 20}, {20, 30}, {30, 40}};
+  const double walls[][2] = {{287.9, 72.5}, {215.44631576, 38.12102923}, {664.9, 251.1}, {1.1, 0.7}, {100, 50}};
+  for (const auto& [wall, window] : walls) {
+    for (double target : {0.1, 0.2, 0.3}) {
+      SectorAreas areas;
+      areas.wall[north] = wall;
+      areas.window[north] = window;
+      areas.wall[south] = wall / 3;
+      areas.window[south] = window * 1.7;
+      WindowsToRatio result = windowsToRatio(areas, target);
+      EXPECT_EQ(bandOf(vertical, result.baselineRatio), bandOf(vertical, target))
+          << wall << " " << window << " " << target << " reached " << result.baselineRatio;
+    }
+  }
+}
+
 TEST(FenestrationBands, OnlyWholeBandTextsRead) {
   ASSERT_TRUE(parseBand("10-20"));
   EXPECT_EQ(parseBand("10-20")->low, 10);
