@@ -5,7 +5,10 @@
 #include <libxml/xmlsave.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <new>
+#include <system_error>
 
 #include "xml/library_scope.h"
 #include "xml/libxml.h"
@@ -242,11 +245,34 @@ CXmlDoc::Tree expanded(xmlDocPtr parsed) {
 
 }  // namespace
 
+namespace {
+
+// libxml2 pulls the bytes of a file the run opened itself through this.
+int readFromStream(void* context, char* buffer, int length) {
+  auto* stream = static_cast<std::ifstream*>(context);
+  stream->read(buffer, length);
+  return stream->bad() ? -1 : static_cast<int>(stream->gcount());
+}
+
+}  // namespace
+
 void CXmlDoc::load(const std::string& filePath) {
-  Tree doc = expanded(xmlReadFile(filePath.c_str(), nullptr, parseOptions()));
+  // The path names a file and nothing else. Given the path, libxml2 would
+  // read the host's standard input for "-", try the unescaped text of a
+  // name that is missing, look that name up in the system's XML catalogue,
+  // and open every file through the external entity loader that the host
+  // may have set (one that refuses all loads would fail every run).
+  std::ifstream file;
+  try {
+    // Windows refuses a path that is no valid UTF-8 text.
+    file.open(std::filesystem::path(std::u8string(filePath.begin(), filePath.end())), std::ios::binary);
+  } catch (const std::system_error&) {
+  }
+  Tree doc;
+  if (file.is_open()) doc = expanded(xmlReadIO(readFromStream, nullptr, &file, filePath.c_str(), nullptr, parseOptions()));
   // The document stands in events for its file as the job named it;
-  // libxml2 keeps a URI of an absolute path instead on Windows
-  // ("file:/C:/...").
+  // libxml2 may keep a URI of it instead (an escaped blank, or on Windows
+  // "file:/C:/..." for an absolute path).
   if (doc && (!doc->URL || nameOf(doc->URL) != filePath)) {
     if (xmlChar* given = xmlStrdup(reinterpret_cast<const xmlChar*>(filePath.c_str()))) {
       xmlFree(const_cast<xmlChar*>(doc->URL));

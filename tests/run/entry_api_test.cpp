@@ -4,7 +4,12 @@
 
 #include "support/test_support.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <clocale>
+#include <cstdio>
+#include <functional>
 
 namespace qorbb::test {
 namespace {
@@ -27,6 +32,71 @@ TEST(Entry, ExampleOfficeRunsCleanTwiceWithTheSameLog) {
   ASSERT_EQ(QORBB_run("job.xml"), QORBB_OK);
   EXPECT_EQ(readFile("baseline_log.xml"), first);
   EXPECT_EQ(readFile("office_ground_baseline_090.xml"), ground);
+}
+
+std::string replaceFirst(std::string text, const std::string& from, const std::string& to) {
+  std::size_t at = text.find(from);
+  if (at == std::string::npos) throw std::runtime_error("no '" + from + "' in the example file");
+  return text.replace(at, from.size(), to);
+}
+
+// The host's standard input reads from a file for the life of the object.
+class ScopedStdin {
+ public:
+  explicit ScopedStdin(const fs::path& file) : saved_(::dup(0)) {
+    int fd = ::open(file.string().c_str(), O_RDONLY);
+    ::dup2(fd, 0);
+    ::close(fd);
+  }
+  ScopedStdin(const ScopedStdin&) = delete;
+  ScopedStdin& operator=(const ScopedStdin&) = delete;
+  ~ScopedStdin() {
+    ::dup2(saved_, 0);
+    ::close(saved_);
+    std::clearerr(stdin);
+  }
+  // How far the host's standard input has been read.
+  long offset() const { return static_cast<long>(::lseek(0, 0, SEEK_CUR)); }
+
+ private:
+  int saved_;
+};
+
+// "-" is a file name like any other, the file of that name in the working
+// folder: the library never reads the host's standard input.
+TEST(Entry, DashNamesAFileNeverStandardInput) {
+  TempDir dir;
+  copyFolder(examplePath("office"), dir.path());
+  ScopedCwd cwd(dir.path());
+  const std::string job = readFile("job.xml");
+  // A job that would write a log of its own, should it be read.
+  writeFile("stdin.xml", replaceFirst(job, "log=\"baseline_log.xml\"", "log=\"stdin_log.xml\""));
+  writeFile("job_dash_zones.xml", replaceFirst(job, "zutfile=\"zones.xml\"", "zutfile=\"-\""));
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    const char* job;
+    int status;
+  };
+  const Case cases[] = {
+      {"no file named -", [] {}, "-", QORBB_NO_LOG},
+      {"the job file named -", [&] { writeFile("-", job); }, "-", QORBB_OK},
+      {"the zone file named -", [] { writeFile("-", readFile("zones.xml")); },
+       "job_dash_zones.xml", QORBB_OK},
+      {"a missing zone file named -", [] { fs::remove("-"); }, "job_dash_zones.xml", QORBB_FAILED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    fs::remove("baseline_log.xml");
+    fs::remove("stdin_log.xml");
+    ScopedStdin in("stdin.xml");
+    EXPECT_EQ(QORBB_run(c.job), c.status);
+    EXPECT_EQ(in.offset(), 0);
+    EXPECT_FALSE(fs::exists("stdin_log.xml"));
+    EXPECT_EQ(fs::exists("baseline_log.xml"), c.status != QORBB_NO_LOG);
+  }
+  EXPECT_TRUE(fs::exists("-_baseline_270"));
 }
 
 TEST(Entry, HostLocaleWithDecimalCommaChangesNoFile) {

@@ -47,6 +47,12 @@ std::string hostTree(const fs::path& file) {
 int hostMessages = 0;
 void hostGenericHandler(void*, const char*, ...) { ++hostMessages; }
 void hostStructuredHandler(void*, xmlErrorPtr) { ++hostMessages; }
+// A host's guard against external entities: its loader refuses every load.
+int hostLoads = 0;
+xmlParserInputPtr hostLoader(const char*, const char*, xmlParserCtxtPtr) {
+  ++hostLoads;
+  return nullptr;
+}
 
 // Standard error of the process goes to a file for the life of the object.
 class CapturedStderr {
@@ -82,9 +88,12 @@ TEST(HostLibxml2, SameTreesSameHandlersNoMessages) {
     ASSERT_EQ(QORBB_run("job.xml"), QORBB_OK);
   }
 
-  // A host with handlers and output settings of its own.
+  // A host with handlers, output settings and an external entity loader of
+  // its own.
   xmlSetGenericErrorFunc(&hostMessages, hostGenericHandler);
   xmlSetStructuredErrorFunc(&hostMessages, hostStructuredHandler);
+  const xmlExternalEntityLoader defaultLoader = xmlGetExternalEntityLoader();
+  xmlSetExternalEntityLoader(hostLoader);
   const int hostIndentOutput = xmlIndentTreeOutput;
   const char* const hostIndent = "\t";
   xmlTreeIndentString = hostIndent;
@@ -114,6 +123,7 @@ TEST(HostLibxml2, SameTreesSameHandlersNoMessages) {
     copyFolder(examplePath("office"), run);
     c.prepare(run);
     hostMessages = 0;
+    hostLoads = 0;
     {
       CapturedStderr captured(dir / "stderr.txt");
       ScopedCwd cwd(run);
@@ -121,6 +131,8 @@ TEST(HostLibxml2, SameTreesSameHandlersNoMessages) {
     }
     EXPECT_EQ(readFile(dir / "stderr.txt"), "");
     EXPECT_EQ(hostMessages, 0);
+    EXPECT_EQ(hostLoads, 0);
+    EXPECT_EQ(xmlGetExternalEntityLoader(), hostLoader);
     EXPECT_EQ(xmlGenericError, hostGenericHandler);
     EXPECT_EQ(xmlGenericErrorContext, &hostMessages);
     EXPECT_EQ(xmlStructuredError, hostStructuredHandler);
@@ -130,6 +142,7 @@ TEST(HostLibxml2, SameTreesSameHandlersNoMessages) {
     EXPECT_EQ(xmlSaveNoEmptyTags, 1);
     if (c.status == QORBB_OK) EXPECT_EQ(snapshotFolder(run), snapshotFolder(reference));
   }
+  xmlSetExternalEntityLoader(defaultLoader);
   xmlSaveNoEmptyTags = 0;
   xmlTreeIndentString = "  ";
   EXPECT_EQ(hostTree(dir / "own.xml"), ownTree);
