@@ -170,7 +170,11 @@ class Reader {
   std::optional<std::vector<Point>> polygon(Node owner) {
     Node loop = child(child(owner, "PlanarGeometry"), "PolyLoop");
     if (!loop) {
-      fail(fmt::format("{}: no PlanarGeometry PolyLoop", describe(owner)));
+      fail(child(owner, "RectangularGeometry")
+               ? fmt::format("{}: no PlanarGeometry PolyLoop, only a RectangularGeometry, which this import "
+                             "does not read (export the polygons, PlanarGeometry, too)",
+                             describe(owner))
+               : fmt::format("{}: no PlanarGeometry PolyLoop", describe(owner)));
       return std::nullopt;
     }
     std::vector<Point> points;
@@ -246,7 +250,6 @@ class Reader {
   std::string error_;
   double lengthFactor_ = 1;
   double campusAzimuth_ = 0;
-  bool residential_ = false;
   std::map<std::string, Node> constructions_, layers_, materials_, windowTypes_, zones_, spaces_;
   std::map<std::string, int> blockOfSpace_;
   std::map<std::string, int> constructionByKey_;
@@ -389,14 +392,32 @@ int Reader::windowConstruction(Node opening, const std::string& framingClass) {
   c.description = text(child(type, "Name"));
   c.ashraeType = framingClass;
   auto u = valueOf(type, child(type, "U-value"), transmittanceFactor, "WPerSquareMeterK");
-  Node shgcAtNormal = nullptr, shgcPlain = nullptr;
+  // The SHGC at normal incidence, else the one without an angle; a type that
+  // gives it only at oblique angles stands in the one nearest to normal.
+  Node shgcAtNormal = nullptr, shgcPlain = nullptr, shgcNearest = nullptr;
+  double nearestAngle = 0;
   for (Node g : children(type, "SolarHeatGainCoeff")) {
     std::string angle = attribute(g, "solarIncidentAngle");
-    if (!angle.empty() && number(angle) && *number(angle) == 0 && !shgcAtNormal) shgcAtNormal = g;
+    auto degrees = number(angle);
+    if (degrees && *degrees == 0 && !shgcAtNormal) shgcAtNormal = g;
     if (angle.empty() && !shgcPlain) shgcPlain = g;
+    if (degrees && (!shgcNearest || std::fabs(*degrees) < nearestAngle)) {
+      shgcNearest = g;
+      nearestAngle = std::fabs(*degrees);
+    }
   }
-  if (!shgcAtNormal) shgcAtNormal = shgcPlain ? shgcPlain : child(type, "SolarHeatGainCoeff");
+  bool oblique = false;
+  if (!shgcAtNormal) shgcAtNormal = shgcPlain;
+  if (!shgcAtNormal && shgcNearest) {
+    shgcAtNormal = shgcNearest;
+    oblique = true;
+  }
+  if (!shgcAtNormal) shgcAtNormal = child(type, "SolarHeatGainCoeff");
   auto shgc = valueOf(type, shgcAtNormal, fractionFactor, "Fraction");
+  if (shgc && oblique)
+    model_.summary.standIns.push_back(fmt::format(
+        "window type {} ({}): no SHGC at normal incidence, the one at {} degrees ({}) used", wt,
+        c.description, formatNumber(nearestAngle), formatNumber(*shgc)));
   std::optional<double> solar;
   for (Node t : children(type, "Transmittance"))
     if (attribute(t, "type") == "Solar") {
@@ -660,7 +681,8 @@ void Reader::surface(Node s) {
   part.lowestLevel = low;
   part.highestLevel = high;
   part.source = id;
-  double opaque = shape.area - openingArea;
+  const bool slab = kind.role == SurfaceRole::slabOnGrade || kind.role == SurfaceRole::belowGradeFloor;
+  double opaque = slab ? shape.area : shape.area - openingArea;
   if (opaque < 0) {
     model_.summary.standIns.push_back(fmt::format(
         "surface {}: its openings are larger than the surface, opaque area 0", id));
@@ -696,17 +718,20 @@ void Reader::surface(Node s) {
     case SurfaceRole::slabOnGrade:
     case SurfaceRole::belowGradeFloor: {
       bool below = kind.role == SurfaceRole::belowGradeFloor;
+      // Openings in a slab are not parts of their own: their area stays in
+      // the slab's bands.
       Outline o = outline(*points, shape.normal);
-      double scale = shape.area > 0 ? opaque / shape.area : 0;
       for (const Band& band : slabBands(o, below)) {
         ModelPart p = part;
         p.orientation = band.code;
-        p.area = band.area * scale;
+        p.area = band.area;
         p.tilt = -90;
         block.parts.push_back(p);
         ++model_.summary.partsByKind[below ? "below-grade floors" : "slabs on grade"];
       }
-      if (!openings.empty()) model_.summary.skipped["openings in slabs"] += static_cast<int>(openings.size());
+      if (!openings.empty())
+        model_.summary.skipped["openings in slabs (their area kept in the slab)"] +=
+            static_cast<int>(openings.size());
       return;
     }
     default:
@@ -793,14 +818,15 @@ ImportResult Reader::read(const std::filesystem::path& input) {
   if (lf) lengthFactor_ = *lf;
 
   Node campus = child(root, "Campus");
-  Node building = child(campus, "Building");
-  if (ok() && !building) fail("gbXML: no Campus with a Building");
+  // A campus may hold several buildings; their spaces are read together,
+  // each taking its occupancy from its own building's type.
+  std::vector<Node> buildings = children(campus, "Building");
+  if (ok() && buildings.empty()) fail("gbXML: no Campus with a Building");
   if (Node azimuth = child(child(campus, "Location"), "CADModelAzimuth")) {
     auto v = number(text(azimuth));
     if (!v) fail(fmt::format("Location: CADModelAzimuth \"{}\" is not a number", text(azimuth)));
     else campusAzimuth_ = *v;
   }
-  residential_ = residentialBuildingType(attribute(building, "buildingType"));
 
   auto index = [&](std::map<std::string, Node>& map, Node parent, const char* name) {
     for (Node n : children(parent, name)) {
@@ -817,11 +843,15 @@ ImportResult Reader::read(const std::filesystem::path& input) {
   index(materials_, root, "Material");
   index(windowTypes_, root, "WindowType");
   index(zones_, root, "Zone");
-  std::vector<Node> spaces = children(building, "Space");
-  index(spaces_, building, "Space");
+  std::vector<Node> spaces;
+  for (Node building : buildings) {
+    for (Node sp : children(building, "Space")) spaces.push_back(sp);
+    index(spaces_, building, "Space");
+  }
   std::vector<Node> surfaces = children(campus, "Surface");
   if (ok() && surfaces.empty()) fail("gbXML: the Campus has no Surface");
-  if (ok() && spaces.empty()) fail("gbXML: the Building has no Space");
+  if (ok() && spaces.empty())
+    fail(buildings.size() > 1 ? "gbXML: no Building has a Space" : "gbXML: the Building has no Space");
 
   // One thermal block per zone, in the order of the zones; a space without a
   // zone is a block of its own. When unconditioned spaces are semiheated,
@@ -832,29 +862,42 @@ ImportResult Reader::read(const std::filesystem::path& input) {
   };
   std::map<std::string, int> blockOfZone;  // zone id, "#" for its semiheated part
   std::set<std::string> usedNames;
-  auto newBlock = [&](const std::string& label, bool semi) {
+  auto residentialSpace = [](Node sp) {
+    return residentialBuildingType(attribute(sp->parent, "buildingType"));
+  };
+  auto newBlock = [&](const std::string& label, bool semi, bool residential) {
     std::string stem = fileStem(label), name = stem;
     for (int n = 2; usedNames.count(name); ++n) name = fmt::format("{}_{}", stem, n);
     usedNames.insert(name);
     ModelBlock b;
     b.name = name;
     b.file = "block_" + name + ".xml";
-    b.occupancy = semi ? "semiheated" : (residential_ ? "residential" : "nonresidential");
+    b.occupancy = semi ? "semiheated" : (residential ? "residential" : "nonresidential");
     model_.blocks.push_back(std::move(b));
     return static_cast<int>(model_.blocks.size()) - 1;
   };
   std::map<std::string, std::pair<bool, bool>> zoneUse;  // zone id: conditioned, semiheated spaces
+  std::map<std::string, Node> zoneFirstSpace;
   for (Node sp : spaces) {
-    auto& use = zoneUse[attribute(sp, "zoneIdRef")];
+    std::string zid = attribute(sp, "zoneIdRef");
+    auto& use = zoneUse[zid];
     (semiheatedSpace(sp) ? use.second : use.first) = true;
+    if (zid.empty()) continue;
+    auto [first, added] = zoneFirstSpace.emplace(zid, sp);
+    if (!added && residentialSpace(first->second) != residentialSpace(sp))
+      fail(fmt::format("Zone {}: its spaces {} and {} are in buildings of types \"{}\" and \"{}\", one "
+                       "residential and one not; a zone takes one occupancy",
+                       zid, attribute(first->second, "id"), attribute(sp, "id"),
+                       attribute(first->second->parent, "buildingType"), attribute(sp->parent, "buildingType")));
   }
   for (Node z : children(root, "Zone")) {
     std::string zid = attribute(z, "id");
     auto [conditioned, semi] = zoneUse.count(zid) ? zoneUse[zid] : std::pair<bool, bool>{false, false};
     std::string label = text(child(z, "Name"));
     if (label.empty()) label = zid;
-    if (conditioned) blockOfZone[zid] = newBlock(label, false);
-    if (semi) blockOfZone[zid + "#"] = newBlock(conditioned ? label + "_semiheated" : label, true);
+    bool residential = zoneFirstSpace.count(zid) && residentialSpace(zoneFirstSpace[zid]);
+    if (conditioned) blockOfZone[zid] = newBlock(label, false, residential);
+    if (semi) blockOfZone[zid + "#"] = newBlock(conditioned ? label + "_semiheated" : label, true, residential);
   }
   for (Node sp : spaces) {
     if (!ok()) break;
@@ -869,7 +912,7 @@ ImportResult Reader::read(const std::filesystem::path& input) {
       block = blockOfZone[semiheatedSpace(sp) ? zid + "#" : zid];
     } else {
       std::string label = text(child(sp, "Name"));
-      block = newBlock(label.empty() ? sid : label, semiheatedSpace(sp));
+      block = newBlock(label.empty() ? sid : label, semiheatedSpace(sp), residentialSpace(sp));
     }
     blockOfSpace_[sid] = block;
     model_.blocks[static_cast<std::size_t>(block)].spaces.push_back(sid);

@@ -219,6 +219,100 @@ TEST(ImportSmallBuilding, OpeningsFromConstructions) {
   EXPECT_TRUE(named);
 }
 
+// Valid shapes of gbXML that exporters other than OpenStudio write, each an
+// edit of the room above: the parts they give, block by block.
+TEST(ImportSmallBuilding, ShapesOfOtherExporters) {
+  struct Part {
+    const char* block;
+    const char* source;
+    const char* orientation;
+    double area;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::pair<const char*, const char*>> occupancies;  // block, occupancy
+    std::vector<Part> parts;
+    double windowTotal;   // percent
+    std::string summary;  // a line the summary has
+  };
+  const std::vector<Part> room = {{"Zone_One", "s1", "south", 27},
+                                  {"Zone_One", "o1", "south", 3},
+                                  {"Zone_One", "s2", "roof", 100},
+                                  {"Zone_One", "s3", "sog_0_to_1m", 36},
+                                  {"Zone_One", "s3", "sog_1_to_6m", 64}};
+  const std::string hatch =
+      "<Opening id=\"h1\" openingType=\"NonSlidingDoor\"><PlanarGeometry><PolyLoop>"
+      "<CartesianPoint><Coordinate>4</Coordinate><Coordinate>4</Coordinate><Coordinate>0</Coordinate></CartesianPoint>"
+      "<CartesianPoint><Coordinate>5</Coordinate><Coordinate>4</Coordinate><Coordinate>0</Coordinate></CartesianPoint>"
+      "<CartesianPoint><Coordinate>5</Coordinate><Coordinate>5</Coordinate><Coordinate>0</Coordinate></CartesianPoint>"
+      "<CartesianPoint><Coordinate>4</Coordinate><Coordinate>5</Coordinate><Coordinate>0</Coordinate></CartesianPoint>"
+      "</PolyLoop></PlanarGeometry></Opening>";
+  const Case cases[] = {
+      // A campus of two buildings: the roof's space is in the second, a
+      // residential one.
+      {"two buildings",
+       edited({{"</Building>", "</Building>\n    <Building id=\"b2\" buildingType=\"MultiFamily\">"
+                               "<Space id=\"sp2\" zoneIdRef=\"z2\"/></Building>"},
+               {"<Surface id=\"s2\" surfaceType=\"Roof\" constructionIdRef=\"c1\">\n      <AdjacentSpaceId spaceIdRef=\"sp1\"/>",
+                "<Surface id=\"s2\" surfaceType=\"Roof\" constructionIdRef=\"c1\">\n      <AdjacentSpaceId spaceIdRef=\"sp2\"/>"},
+               {"<Zone id=\"z1\">", "<Zone id=\"z2\"><Name>Flats</Name></Zone><Zone id=\"z1\">"}}),
+       {{"Flats", "residential"}, {"Zone_One", "nonresidential"}},
+       {{"Flats", "s2", "roof", 100}, room[0], room[1], room[3], room[4]},
+       60,
+       "blocks: 1 nonresidential, 1 residential"},
+      // SHGC at oblique angles only: the one nearest to normal incidence.
+      {"SHGC at 60 and 40 degrees only",
+       edited({{"<SolarHeatGainCoeff unit=\"Fraction\" solarIncidentAngle=\"0\">0.6</SolarHeatGainCoeff>\n"
+                "    <SolarHeatGainCoeff unit=\"Fraction\">0.5</SolarHeatGainCoeff>",
+                "<SolarHeatGainCoeff unit=\"Fraction\" solarIncidentAngle=\"60\">0.4</SolarHeatGainCoeff>"
+                "<SolarHeatGainCoeff unit=\"Percent\" solarIncidentAngle=\"40\">55</SolarHeatGainCoeff>"}}),
+       {{"Zone_One", "nonresidential"}},
+       room,
+       55,
+       "stand-in: window type w1 (Alu window): no SHGC at normal incidence, the one at 40 degrees (0.55) used"},
+      // A hatch in the slab is no part of its own; the slab keeps its area.
+      {"a door in the slab",
+       edited({{"<Coordinate>0</Coordinate><Coordinate>10</Coordinate><Coordinate>0</Coordinate></CartesianPoint>\n"
+                "      </PolyLoop></PlanarGeometry>",
+                "<Coordinate>0</Coordinate><Coordinate>10</Coordinate><Coordinate>0</Coordinate></CartesianPoint>\n"
+                "      </PolyLoop></PlanarGeometry>" + hatch}}),
+       {{"Zone_One", "nonresidential"}},
+       room,
+       60,
+       "skipped: 1 openings in slabs (their area kept in the slab)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    test::writeFile(dir / "building.xml", c.text);
+    ImportResult r = importGbxml(optionsFor(dir));
+    ASSERT_EQ(r.status, 0) << r.message;
+    ASSERT_EQ(r.model.blocks.size(), c.occupancies.size());
+    std::vector<Part> parts;
+    for (std::size_t b = 0; b < r.model.blocks.size(); ++b) {
+      const ModelBlock& block = r.model.blocks[b];
+      EXPECT_EQ(block.name, c.occupancies[b].first);
+      EXPECT_EQ(block.occupancy, c.occupancies[b].second);
+      for (const ModelPart& p : block.parts)
+        parts.push_back({c.occupancies[b].first, p.source.c_str(), p.orientation.c_str(), p.area});
+    }
+    ASSERT_EQ(parts.size(), c.parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      SCOPED_TRACE(c.parts[i].source);
+      EXPECT_STREQ(parts[i].block, c.parts[i].block);
+      EXPECT_STREQ(parts[i].source, c.parts[i].source);
+      EXPECT_STREQ(parts[i].orientation, c.parts[i].orientation);
+      EXPECT_NEAR(parts[i].area, c.parts[i].area, 1e-9);
+    }
+    for (const ModelConstruction& k : r.model.constructions)
+      if (k.name == "w1") EXPECT_NEAR(k.totalTransmission, c.windowTotal, 1e-9);
+    ImportOptions options = optionsFor(dir);
+    const std::string summary = summaryText(options, r.model);
+    EXPECT_NE(summary.find(c.summary + "\n"), std::string::npos) << summary;
+  }
+}
+
 TEST(ImportBadInput, ClearMessageAndNothingWritten) {
   struct Case {
     const char* what;
@@ -265,6 +359,16 @@ TEST(ImportBadInput, ClearMessageAndNothingWritten) {
        1, {"entities"}},
       {"coordinate not a number", edited({{"<Coordinate>10</Coordinate>", "<Coordinate>1O</Coordinate>"}}), 1,
        {"Surface s1", "1O"}},
+      {"an opening with a RectangularGeometry only",
+       edited({{"<Opening id=\"o1\" openingType=\"FixedWindow\" windowTypeIdRef=\"w1\">\n        <PlanarGeometry>",
+                "<Opening id=\"o1\" openingType=\"FixedWindow\" windowTypeIdRef=\"w1\"><RectangularGeometry>"
+                "<Width>2</Width><Height>1.5</Height></RectangularGeometry>\n        <Planar>"},
+               {"</PlanarGeometry>\n      </Opening>", "</Planar>\n      </Opening>"}}),
+       1, {"Opening o1", "only a RectangularGeometry"}},
+      {"a zone over a residential and a nonresidential building",
+       edited({{"</Building>", "</Building><Building id=\"b2\" buildingType=\"MultiFamily\">"
+                               "<Space id=\"sp2\" zoneIdRef=\"z1\"/></Building>"}}),
+       1, {"Zone z1", "sp1", "sp2", "Office", "MultiFamily"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
