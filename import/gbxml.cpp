@@ -241,6 +241,12 @@ class Reader {
   int windowConstruction(Node opening, const std::string& framingClass);
   int openingConstruction(Node opening, const std::string& inputClass, bool glazed);
   double layersResistance(Node construction, std::vector<ModelLayer>* layers);
+  std::string sharedLayer(Node construction) const;
+  bool refuseSharedLayer(Node construction, const std::string& layer) {
+    return fail(fmt::format("{}: its Layer {} is shared by materials side by side (percentOfLayer), which this "
+                            "import cannot write as layers in series; give the construction a U-value",
+                            describe(construction), layer));
+  }
   void surface(Node s);
   void envelopeOpenings(const std::vector<Node>& openings, ModelBlock& block, Tilt hostClass,
                         const Facing& host);
@@ -333,6 +339,22 @@ double Reader::layersResistance(Node construction, std::vector<ModelLayer>* laye
   return resistance;
 }
 
+// A layer whose materials lie side by side in it (a percentOfLayer below
+// 100, as a stud and its cavity) is no layer in series: the id of the first
+// such layer, else empty.
+std::string Reader::sharedLayer(Node construction) const {
+  for (Node layerId : children(construction, "LayerId")) {
+    auto layer = layers_.find(attribute(layerId, "layerIdRef"));
+    if (layer == layers_.end()) continue;
+    for (Node m : children(layer->second, "MaterialId")) {
+      if (!hasAttribute(m, "percentOfLayer")) continue;
+      auto share = number(attribute(m, "percentOfLayer"));
+      if (!share || *share < 100) return layer->first;
+    }
+  }
+  return {};
+}
+
 int Reader::opaqueConstruction(Node s) {
   std::string id = attribute(s, "constructionIdRef");
   if (id.empty()) {
@@ -358,12 +380,17 @@ int Reader::opaqueConstruction(Node s) {
   ModelConstruction c;
   c.name = id;
   c.description = text(child(construction, "Name"));
-  layersResistance(construction, &c.layers);
+  const std::string shared = sharedLayer(construction);
+  if (shared.empty()) layersResistance(construction, &c.layers);
   if (!ok()) return -1;
   if (c.layers.empty()) {
     auto u = valueOf(construction, child(construction, "U-value"), transmittanceFactor,
                      "WPerSquareMeterK");
     if (!ok()) return -1;
+    if (!shared.empty() && !(u && *u > 0)) {
+      refuseSharedLayer(construction, shared);
+      return -1;
+    }
     // One layer of the resistance the U-value gives between the surfaces,
     // with ISO 6946 surface resistances of a wall (0.13 + 0.04).
     double r = (u && *u > 0) ? std::max(1.0 / *u - 0.17, 0.01) : 1.0;
@@ -371,7 +398,11 @@ int Reader::opaqueConstruction(Node s) {
     model_.materials.push_back({material, "layer equivalent to " + id, 0.1 / r, {}, {}});
     c.layers.push_back({material, 0.1});
     model_.summary.standIns.push_back(
-        u ? fmt::format("construction {} ({}): no layers, one 0.1 m layer of R {} m2K/W from its U-value {}",
+        !shared.empty()
+            ? fmt::format("construction {} ({}): its layer {} has materials side by side, one 0.1 m layer of "
+                          "R {} m2K/W from its U-value {}",
+                          id, c.description, shared, formatNumber(r), formatNumber(*u))
+        : u ? fmt::format("construction {} ({}): no layers, one 0.1 m layer of R {} m2K/W from its U-value {}",
                         id, c.description, formatNumber(r), formatNumber(*u))
           : fmt::format("construction {} ({}): neither layers nor U-value, one 0.1 m layer of R 1 m2K/W",
                         id, c.description));
@@ -516,6 +547,10 @@ int Reader::openingConstruction(Node opening, const std::string& inputClass, boo
   if (u && *u > 0) {
     c.uValue = *u;
   } else {
+    if (const std::string shared = sharedLayer(construction); !shared.empty()) {
+      refuseSharedLayer(construction, shared);
+      return -1;
+    }
     double r = layersResistance(construction, nullptr);
     if (!ok()) return -1;
     if (r > 0) {

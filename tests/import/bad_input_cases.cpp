@@ -248,7 +248,20 @@ TEST(ImportSmallBuilding, ShapesOfOtherExporters) {
       "<CartesianPoint><Coordinate>5</Coordinate><Coordinate>5</Coordinate><Coordinate>0</Coordinate></CartesianPoint>"
       "<CartesianPoint><Coordinate>4</Coordinate><Coordinate>5</Coordinate><Coordinate>0</Coordinate></CartesianPoint>"
       "</PolyLoop></PlanarGeometry></Opening>";
+  const std::pair<std::string, std::string> studs{
+      "<Layer id=\"l1\"><MaterialId materialIdRef=\"m1\"/></Layer>",
+      "<Layer id=\"l1\"><MaterialId materialIdRef=\"m1\" percentOfLayer=\"85\"/>"
+      "<MaterialId materialIdRef=\"m1\" percentOfLayer=\"15\"/></Layer>"};
   const Case cases[] = {
+      // A layer of materials side by side is no two layers in series: the
+      // construction's U-value stands in.
+      {"a layer shared by two materials",
+       edited({studs, {"<Construction id=\"c1\">", "<Construction id=\"c1\"><U-value unit=\"WPerSquareMeterK\">0.5</U-value>"}}),
+       {{"Zone_One", "nonresidential"}},
+       room,
+       60,
+       "stand-in: construction c1 (Wall): its layer l1 has materials side by side, one 0.1 m layer of R 1.83 m2K/W "
+       "from its U-value 0.5"},
       // A campus of two buildings: the roof's space is in the second, a
       // residential one.
       {"two buildings",
@@ -365,6 +378,10 @@ TEST(ImportBadInput, ClearMessageAndNothingWritten) {
                 "<Width>2</Width><Height>1.5</Height></RectangularGeometry>\n        <Planar>"},
                {"</PlanarGeometry>\n      </Opening>", "</Planar>\n      </Opening>"}}),
        1, {"Opening o1", "only a RectangularGeometry"}},
+      {"a layer shared by two materials, no U-value",
+       edited({{"<Layer id=\"l1\"><MaterialId materialIdRef=\"m1\"/></Layer>",
+                "<Layer id=\"l1\"><MaterialId materialIdRef=\"m1\" percentOfLayer=\"85\"/></Layer>"}}),
+       1, {"Construction c1", "Layer l1", "percentOfLayer", "U-value"}},
       {"a zone over a residential and a nonresidential building",
        edited({{"</Building>", "</Building><Building id=\"b2\" buildingType=\"MultiFamily\">"
                                "<Space id=\"sp2\" zoneIdRef=\"z1\"/></Building>"}}),
