@@ -30,7 +30,9 @@ extern "C" {
 
 /* Runs the job described by the XML file at jobPath (a zero-terminated path,
  * used as written: relative paths are resolved against the working directory).
- * Returns QORBB_OK, QORBB_FAILED or QORBB_NO_LOG. Never throws. Calls from
+ * Returns QORBB_OK, QORBB_FAILED or QORBB_NO_LOG. A null or empty jobPath,
+ * or a job file that cannot be read (missing, a folder, not XML), gives
+ * QORBB_NO_LOG: the log's name is in the job file. Never throws. Calls from
  * several threads at once take their turns: each runs whole, as if alone. */
 QORBB_API int QORBB_run(const char* jobPath);
 

@@ -20,6 +20,9 @@ TEST(Entry, MissingJobFileGivesNoLogInEveryRun) {
   EXPECT_EQ(QORBB_run(job.c_str()), QORBB_NO_LOG);
   EXPECT_EQ(QORBB_run(job.c_str()), QORBB_NO_LOG);
   EXPECT_EQ(QORBB_run(nullptr), QORBB_NO_LOG);
+  EXPECT_EQ(QORBB_run(""), QORBB_NO_LOG);
+  // A folder is no job file.
+  EXPECT_EQ(QORBB_run(utf8(dir.path()).c_str()), QORBB_NO_LOG);
 }
 
 TEST(Entry, ExampleOfficeRunsCleanTwiceWithTheSameLog) {
