@@ -243,10 +243,6 @@ CXmlDoc::Tree expanded(xmlDocPtr parsed) {
   return doc;
 }
 
-}  // namespace
-
-namespace {
-
 // libxml2 pulls the bytes of a file the run opened itself through this.
 int readFromStream(void* context, char* buffer, int length) {
   auto* stream = static_cast<std::ifstream*>(context);
