@@ -36,12 +36,14 @@ int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostre
   }
   // JSON on standard output stands alone there, for a pipe.
   const bool jsonOut = options.json == "-";
+  // The files to write; empty for data or a PDF not asked for.
+  const std::string page = inFolder(options, options.output);
+  const std::string json = options.json.empty() || jsonOut ? std::string() : inFolder(options, options.json);
+  const std::string pdf = options.pdf.empty() ? std::string() : inFolder(options, options.pdf);
   // A report never replaces a file of the model or the run's log.
-  for (const std::string* output : {&options.output, &options.json, &options.pdf}) {
-    if (output->empty() || (output == &options.json && jsonOut)) continue;
-    const std::string path = inFolder(options, *output);
-    if (isInputFile(report->readFiles, path)) {
-      fmt::print(err, "qorbb report: {} is a file of the model or the run's log; name another file\n", path);
+  for (const std::string* path : {&page, &json, &pdf}) {
+    if (!path->empty() && isInputFile(report->readFiles, *path)) {
+      fmt::print(err, "qorbb report: {} is a file of the model or the run's log; name another file\n", *path);
       return 1;
     }
   }
@@ -49,7 +51,6 @@ int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostre
 
   // Each file is saved whole or not at all: a save that fails keeps the
   // earlier report.
-  std::string page = inFolder(options, options.output);
   std::string html = renderPage(*report, eventText, options.units);
   if (!saveFile(page, html)) {
     fmt::print(err, "qorbb report: cannot write {}\n", page);
@@ -64,8 +65,7 @@ int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostre
       fmt::print(err, "qorbb report: cannot write the JSON to standard output\n");
       return 1;
     }
-  } else if (!options.json.empty()) {
-    std::string json = inFolder(options, options.json);
+  } else if (!json.empty()) {
     if (!saveFile(json, renderJson(*report, describe))) {
       fmt::print(err, "qorbb report: cannot write {}\n", json);
       return 1;
@@ -73,8 +73,7 @@ int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostre
     fmt::print(out, "Report data: {}\n", json);
   }
 
-  if (!options.pdf.empty()) {
-    std::string pdf = inFolder(options, options.pdf);
+  if (!pdf.empty()) {
     std::string problem = printPdf(html, pdf);
     if (!problem.empty()) {
       fmt::print(err, "qorbb report: {}\n", problem);
