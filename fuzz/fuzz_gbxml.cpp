@@ -27,8 +27,6 @@ void check(bool ok, const char* what) {
   }
 }
 
-void removeScratch();
-
 const fs::path& scratch() {
   static const fs::path dir = [] {
     char pattern[] = "/tmp/qorbb-fuzz-gbxml-XXXXXX";
