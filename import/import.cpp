@@ -224,17 +224,20 @@ ImportResult importGbxml(const ImportOptions& options) {
   files.emplace_back(kZoneFile, zoneText(result.model));
   files.emplace_back(kMaterialFile, materialText(result.model));
   for (const ModelBlock& b : result.model.blocks) files.emplace_back(b.file, geometryText(b, buildingAreaType));
-  // The gbXML file is never written over, as a model file of its name in the
-  // model folder would.
+  // Each file's path in the model folder. The gbXML file is never written
+  // over, as a model file of its name there would.
+  std::vector<FileContent> contents;
   for (const auto& [name, content] : files) {
+    const std::filesystem::path path = options.outputFolder / std::u8string(name.begin(), name.end());
     std::error_code notThere;
-    if (std::filesystem::equivalent(options.input, options.outputFolder / std::u8string(name.begin(), name.end()),
-                                    notThere)) {
+    if (std::filesystem::equivalent(options.input, path, notThere)) {
       result.status = 1;
       result.message = fmt::format("{} would be replaced by the model's {}: name another folder with -o",
                                    options.input.string(), name);
       return result;
     }
+    const std::u8string text = path.u8string();
+    contents.push_back({std::string(text.begin(), text.end()), content});
   }
 
   // The folders this import makes, outermost first, so that a failed import
@@ -262,11 +265,6 @@ ImportResult importGbxml(const ImportOptions& options) {
   }
   // Saved as one: every file is complete on the disk before any takes its
   // name, so a failed import leaves the folder as it was.
-  std::vector<FileContent> contents;
-  for (const auto& [name, content] : files) {
-    std::u8string path = (options.outputFolder / std::u8string(name.begin(), name.end())).u8string();
-    contents.push_back({std::string(path.begin(), path.end()), content});
-  }
   FilesSaved saved = saveFiles(contents);
   if (!saved.failed.empty()) {
     takeAwayMadeFolders();
@@ -277,7 +275,6 @@ ImportResult importGbxml(const ImportOptions& options) {
       for (const std::string& name : saved.keptNew) names += (names.empty() ? "" : ", ") + name;
       result.message += fmt::format("; already replaced and not put back: {}", names);
     }
-    return result;
   }
   return result;
 }
