@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,6 +38,13 @@ using Doc = std::unique_ptr<xmlDoc, DocFree>;
 using XmlText = std::unique_ptr<xmlChar, XmlCharFree>;
 
 using Node = const xmlNode*;
+
+// libxml2 pulls the bytes of the opened gbXML file through this.
+int readFromStream(void* context, char* buffer, int length) {
+  auto* stream = static_cast<std::ifstream*>(context);
+  stream->read(buffer, length);
+  return stream->bad() ? -1 : static_cast<int>(stream->gcount());
+}
 
 bool named(Node node, std::string_view name) {
   return node && node->type == XML_ELEMENT_NODE &&
@@ -813,16 +821,24 @@ ImportResult Reader::read(const std::filesystem::path& input) {
                                                                        : "no such file");
     return result;
   }
-  // The options are the context's before the file is opened, so that
-  // libxml2 prints nothing when it cannot open it either.
+  // The import opens the file itself and hands libxml2 its bytes: given the
+  // path, libxml2 would read standard input for "-" and look a name up in
+  // the system's XML catalogue.
+  std::ifstream file(input, std::ios::binary);
+  if (!file.is_open()) {
+    result.status = 1;
+    result.message = fmt::format("{} cannot be read", input.string());
+    return result;
+  }
   const int parseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
   xmlCtxtUseOptions(ctxt.get(), parseOptions);
   // libxml2 takes paths as UTF-8 text on every platform.
   const std::u8string path = input.u8string();
-  Doc doc(xmlCtxtReadFile(ctxt.get(), reinterpret_cast<const char*>(path.c_str()), nullptr, parseOptions));
+  Doc doc(xmlCtxtReadIO(ctxt.get(), readFromStream, nullptr, &file, reinterpret_cast<const char*>(path.c_str()),
+                        nullptr, parseOptions));
   if (!doc) {
     const xmlError* e = xmlCtxtGetLastError(ctxt.get());
-    const bool unreadable = !e || !e->message || e->domain == XML_FROM_IO;
+    const bool unreadable = file.bad() || !e || !e->message || e->domain == XML_FROM_IO;
     result.status = unreadable ? 1 : 65;
     result.message = unreadable ? fmt::format("{} cannot be read", input.string())
                                 : fmt::format("{} is not a gbXML file: not well-formed XML at line {}: {}",

@@ -172,6 +172,22 @@ TEST(ImportSmallBuilding, PartsOfTheRoom) {
 // A door and a window that name a Construction rather than a window type, in
 // the wall whose construction that is: opaque wall, door and window each get
 // a construction of their own.
+// "-" is a file name like any other: the import never reads standard input.
+TEST(ImportSmallBuilding, DashNamesAFileNeverStandardInput) {
+  TempDir dir;
+  test::ScopedCwd cwd(dir.path());
+  test::writeFile("-", kBuilding);
+  test::writeFile("stdin.xml", "<?xml version=\"1.0\"?><zutdata/>");
+  test::ScopedStdin in("stdin.xml");
+  ImportOptions options = optionsFor(dir);
+  options.input = "-";
+  ImportResult r = importGbxml(options);
+  ASSERT_EQ(r.status, 0) << r.message;
+  EXPECT_EQ(in.offset(), 0);
+  ASSERT_EQ(r.model.blocks.size(), 1u);
+  EXPECT_EQ(r.model.blocks[0].name, "Zone_One");
+}
+
 TEST(ImportSmallBuilding, OpeningsFromConstructions) {
   auto opening = [](const char* attributes, double x) {
     std::string p;

@@ -4,9 +4,6 @@
 
 #include "support/test_support.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdio>
 #include <functional>
@@ -42,28 +39,6 @@ std::string replaceFirst(std::string text, const std::string& from, const std::s
   if (at == std::string::npos) throw std::runtime_error("no '" + from + "' in the example file");
   return text.replace(at, from.size(), to);
 }
-
-// The host's standard input reads from a file for the life of the object.
-class ScopedStdin {
- public:
-  explicit ScopedStdin(const fs::path& file) : saved_(::dup(0)) {
-    int fd = ::open(file.string().c_str(), O_RDONLY);
-    ::dup2(fd, 0);
-    ::close(fd);
-  }
-  ScopedStdin(const ScopedStdin&) = delete;
-  ScopedStdin& operator=(const ScopedStdin&) = delete;
-  ~ScopedStdin() {
-    ::dup2(saved_, 0);
-    ::close(saved_);
-    std::clearerr(stdin);
-  }
-  // How far the host's standard input has been read.
-  long offset() const { return static_cast<long>(::lseek(0, 0, SEEK_CUR)); }
-
- private:
-  int saved_;
-};
 
 // "-" is a file name like any other, the file of that name in the working
 // folder: the library never reads the host's standard input.

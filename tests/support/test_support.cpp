@@ -8,6 +8,8 @@
 #endif
 #include <windows.h>
 #include <psapi.h>
+#include <fcntl.h>
+#include <unistd.h>
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -57,6 +59,20 @@ TempDir::~TempDir() {
 }
 
 ScopedCwd::ScopedCwd(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
+
+ScopedStdin::ScopedStdin(const fs::path& file) : saved_(::dup(0)) {
+  int fd = ::open(file.string().c_str(), O_RDONLY);
+  ::dup2(fd, 0);
+  ::close(fd);
+}
+
+ScopedStdin::~ScopedStdin() {
+  ::dup2(saved_, 0);
+  ::close(saved_);
+  std::clearerr(stdin);
+}
+
+long ScopedStdin::offset() const { return static_cast<long>(::lseek(0, 0, SEEK_CUR)); }
 
 ScopedCwd::~ScopedCwd() {
   std::error_code ec;

@@ -47,6 +47,20 @@ class ScopedCwd {
   fs::path previous_;
 };
 
+// The process's standard input reads from a file for the life of the object.
+class ScopedStdin {
+ public:
+  explicit ScopedStdin(const fs::path& file);
+  ScopedStdin(const ScopedStdin&) = delete;
+  ScopedStdin& operator=(const ScopedStdin&) = delete;
+  ~ScopedStdin();
+  // How far standard input has been read.
+  long offset() const;
+
+ private:
+  int saved_;
+};
+
 // The path as UTF-8 text, the way the library takes paths on every platform.
 std::string utf8(const fs::path& path);
 
