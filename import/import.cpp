@@ -1,5 +1,6 @@
 // Writing an imported building as a qorbb model, and the import as a whole.
 #include "import.h"
+#include "rules/fenestration.h"
 #include "rules/vocabulary.h"
 #include "run/saved_files.h"
 #include "xml/number.h"
@@ -79,15 +80,6 @@ std::string zoneText(const ImportedModel& model) {
   out += "  </thermal_block_connections>\n";
   out += "</zutdata>\n";
   return out;
-}
-
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 std::string geometryText(const ModelBlock& block, const std::string& buildingAreaType) {
@@ -201,7 +193,7 @@ ImportResult importGbxml(const ImportOptions& options) {
   if (!options.buildingAreaType.empty()) {
     const std::vector<std::string>& types = facts.buildingAreaTypes;
     for (const std::string& type : types) {
-      if (sameIgnoringCase(type, options.buildingAreaType)) buildingAreaType = type;
+      if (equalIgnoringCase(type, options.buildingAreaType)) buildingAreaType = type;
     }
     if (buildingAreaType.empty()) {
       result.status = 1;

@@ -51,6 +51,9 @@ struct BuildingAreaType {
   double windowWallRatio = 0;
 };
 
+// True when the names are equal but for the case of ASCII letters, as
+// building area types are matched.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
 // The table entry whose name equals text, ignoring the case of ASCII
 // letters; none when there is none.
 std::optional<BuildingAreaType> findBuildingAreaType(const std::vector<BuildingAreaType>& table,
