@@ -289,9 +289,9 @@ SettingsFacts settingsFacts(const std::string& settingsText) {
     if (!named(table, "building_area_types")) continue;
     for (xmlNodePtr row = table->children; row; row = row->next) {
       if (!named(row, "building_area_type")) continue;
-      xmlChar* name = xmlGetProp(row, reinterpret_cast<const xmlChar*>("name"));
-      if (name && *name) facts.buildingAreaTypes.emplace_back(reinterpret_cast<const char*>(name));
-      xmlFree(name);
+      std::unique_ptr<xmlChar, void (*)(xmlChar*)> name(xmlGetProp(row, reinterpret_cast<const xmlChar*>("name")),
+                                                        [](xmlChar* text) { xmlFree(text); });
+      if (name && *name) facts.buildingAreaTypes.emplace_back(reinterpret_cast<const char*>(name.get()));
     }
     break;  // only the first table counts
   }
