@@ -145,7 +145,7 @@ std::optional<SettingsFile> readSettingsFile(const std::string& path) {
   settings.slabTable = readSlabTable(root);
   readEditionRules(root, settings);
   readClimateTables(root, settings);
-  Element templates = findChild(findChild(findChild(root, "ashrae_90_1"), "part_templates"), "building_parts");
+  Element templates = findChild(partTemplates(file.document), "building_parts");
   for (Element wall = findChild(templates, "wall"); wall; wall = findNextSibling(wall, "wall")) {
     settings.partTemplateNames.push_back(getAttribute(wall, "name"));
   }
