@@ -5,12 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#ifndef _WIN32
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 #include "support/test_support.h"
 
@@ -200,23 +194,16 @@ TEST(ReplacementFile, AFailedSaveThroughALinkChangesNothing) {
   fs::create_symlink("../share/real.xml", dir / "out/model.xml");
   writeFile(dir / "share/real.xml", "earlier");
   std::string target = (dir / "out/model.xml").string();
-  // In a child process under a file-size limit of four bytes, SIGXFSZ
-  // ignored: the write fails and the commit must refuse.
-  std::fflush(nullptr);
-  pid_t child = ::fork();
-  if (child == 0) {
-    struct rlimit fileSize = {4, 4};
-    if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) ::_exit(77);
+  // Under a file-size limit of four bytes the write fails and the commit
+  // must refuse.
+  test::Ran ran = test::underFileSizeLimit(4, [&](std::string&) {
     ReplacementFile file(target);
-    if (!file.good()) ::_exit(2);
+    if (!file.good()) return 2;
     bool written = file.write("new text", 8);
     bool committed = file.commit();
-    ::_exit(written || committed ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "1: the save went through; 2: no temporary file; 77: no limit";
+    return written || committed ? 1 : 0;
+  });
+  ASSERT_EQ(ran.status, 0) << "1: the save went through; 2: no temporary file; 77: no limit";
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(target)));
   EXPECT_EQ(fs::read_symlink(target).string(), "../share/real.xml");
   EXPECT_EQ(readFile(dir / "share/real.xml"), "earlier");
