@@ -57,9 +57,8 @@ class WindowCopies : public ::testing::Test {
   // run has read.
   bool buildCopies() const {
     RunState& state = runState();
-    auto rowOf = [&state](AshraeType code, std::string_view group) { return fenestrationRow(state, code, group); };
-    return buildBaselineWindowParts(state.settings, climateTable(state.settings, state.climateZone), rowOf, *mut,
-                                    *entry);
+    return buildBaselineWindowParts(state.settings, climateTable(state.settings, state.climateZone),
+                                    fenestrationRows(state), *mut, *entry);
   }
 
   TempDir dir;
