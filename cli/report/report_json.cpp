@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "report_render.h"
+#include "rules/area_limits.h"
 #include "run/event_catalogue.h"
 
 namespace qorbb::report {
@@ -101,7 +102,7 @@ Json limits(const BaselineReport& r) {
                      {"window_wall_ratio", figure(t.ratio)},
                      {"proposed_window_wall_ratio", figure(t.proposed)},
                      {"baseline_window_wall_ratio", figure(t.baseline)}});
-  return {{"window_wall", r.untypedBlocks ? figure(0.4) : Json(nullptr)},
+  return {{"window_wall", r.untypedBlocks ? figure(windowShare) : Json(nullptr)},
           {"skylight_roof", figure(r.skylightLimit)},
           {"building_area_types", types}};
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "rules/area_limits.h"
 #include "rules/vocabulary.h"
 #include "xml/number.h"
 
@@ -18,8 +19,6 @@ extern const char* const pageTemplate;
 extern const char* const chartTemplate;
 
 namespace {
-
-constexpr double windowLimit = 0.40;
 
 // The table row a window copy was taken from, with its band when the table
 // glazes by band.
@@ -374,7 +373,7 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
       {"rowRatio", r.skylightRowRatio ? fmt::format("{:.3f}", *r.skylightRowRatio) : std::string("-")},
       {"rowBand", std::string(!r.skylightRowRatio || *r.skylightRowRatio > 0.02 ? "_2to5" : "_0to2")},
       {"sectors", sectorRows},
-      {"wwrChart", chart("Window-to-wall ratio by compass sector", sectors, windowLimit, 96, 240)},
+      {"wwrChart", chart("Window-to-wall ratio by compass sector", sectors, windowShare, 96, 240)},
       {"srrChart", chart("Skylight-to-roof ratio",
                          {{"skylights", skylightRoofRatio(r.proposed), skylightRoofRatio(r.baseline)}},
                          r.skylightLimit, 200, 160)},
