@@ -123,10 +123,38 @@ class EntityInliner {
     next->prev = node;
   }
 
+  // The text a copy of an entity's content adds to the file: in its text
+  // nodes and in the attribute values of its elements. References inside
+  // the copy are not entered; each is charged when it is expanded in turn.
+  static std::size_t copiedText(xmlNodePtr list) {
+    std::size_t size = 0;
+    for (xmlNodePtr top = list; top; top = top->next) {
+      xmlNodePtr node = top;
+      while (true) {
+        if (node->type == XML_ELEMENT_NODE) {
+          for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
+            for (xmlNodePtr value = attr->children; value; value = value->next) size += nameOf(value->content).size();
+          }
+        } else if (node->type != XML_ENTITY_REF_NODE) {
+          size += nameOf(node->content).size();
+        }
+        if (node->children && node->type != XML_ENTITY_REF_NODE) {
+          node = node->children;
+          continue;
+        }
+        while (node != top && !node->next) node = node->parent;
+        if (node == top) break;
+        node = node->next;
+      }
+    }
+    return size;
+  }
+
   // Puts a copy of the entity's content where the reference stood; the walk
   // goes on at the first node of the copy, so references inside it are
-  // expanded in turn. Returns the node to go on with.
-  xmlNodePtr expandReference(xmlNodePtr reference) {
+  // expanded in turn. Sets the node to go on with; false when the copy's
+  // text goes beyond the budget.
+  bool expandReference(xmlNodePtr reference, xmlNodePtr& next) {
     xmlNodePtr copies = nullptr;
     if (xmlEntityPtr entity = localEntity(reference)) {
       if (entity->etype == XML_INTERNAL_PREDEFINED_ENTITY) copies = xmlNewDocText(doc_, entity->content);
@@ -134,15 +162,16 @@ class EntityInliner {
       else if (entity->content) copies = xmlStringGetNodeList(doc_, entity->content);
     }
     xmlNodePtr first = copies;
+    const bool withinBudget = charge(copiedText(first));
     while (copies) {
       xmlNodePtr node = copies;
       copies = copies->next;
       linkBefore(reference, node);
     }
-    xmlNodePtr next = first ? first : reference->next;
+    next = first ? first : reference->next;
     xmlUnlinkNode(reference);
     xmlFreeNode(reference);
-    return next;
+    return withinBudget;
   }
 
   // Walks the element and everything below it in document order, without
@@ -154,7 +183,7 @@ class EntityInliner {
       if (!charge(nodeCost)) return false;
       if (node->type == XML_ENTITY_REF_NODE) {
         xmlNodePtr parent = node->parent;
-        node = expandReference(node);
+        if (!expandReference(node, node)) return false;
         if (!node) {
           node = parent;
           --depth;

@@ -176,6 +176,13 @@ TEST(HostileXml, EntityBombsAreRefusedWhenTheFileIsRead) {
            return replaceFirst(withDoctype(x, geometry, big), "ashraeoccupation=\"nonresidential\"", "ashraeoccupation=\"" + refs + "\"");
          });
        }},
+      // 200 copies of 100 kB in element text: 20 MB in every written variant.
+      {"large entity referenced hundreds of times in geometry element text", geometry, Ends::LoadFailure,
+       [&](const fs::path&, const fs::path& f) {
+         rewrite(f, [&](std::string x) {
+           return replaceFirst(withDoctype(x, geometry, big), "<building_parts>", "<building_parts>" + refs.substr(0, 200 * 5));
+         });
+       }},
       {"large entity referenced thousands of times in a material name", material, Ends::LoadFailure,
        [&](const fs::path&, const fs::path& f) {
          rewrite(f, [&](std::string x) { return replaceFirst(withDoctype(x, material, big), "name=\"clay_brick\"", "name=\"" + refs + "\""); });
