@@ -1,0 +1,119 @@
+// The reading of a gbXML document, shared by the files of the import that
+// read its parts: the document, its units and polygons (gbxml.cpp), its
+// constructions and their stand-ins (gbxml_constructions.cpp), its surfaces,
+// openings and thermal blocks (gbxml_surfaces.cpp).
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "import.h"
+#include "rules.h"
+
+namespace qorbb::import::gbxml {
+
+using Node = const xmlNode*;
+
+bool named(Node node, std::string_view name);
+std::vector<Node> children(Node parent, std::string_view name);
+Node child(Node parent, std::string_view name);
+std::string attribute(Node node, const char* name);
+bool hasAttribute(Node node, const char* name);
+// The element's text, without the blanks around it.
+std::string text(Node node);
+std::optional<double> number(const std::string& s);
+
+// The SI factor of a gbXML unit name (rules.h); nothing for a unit not known.
+using FactorOf = std::optional<double> (*)(std::string_view);
+
+// One reading of a gbXML document into the records of a qorbb model. The
+// first failure is kept with the element and id it concerns; after it the
+// reading stops at the next check.
+class Reader {
+ public:
+  explicit Reader(bool semiheated) : semiheated_(semiheated) {}
+
+  ImportResult read(const std::filesystem::path& input);
+
+ private:
+  bool fail(std::string message) {
+    if (error_.empty()) error_ = std::move(message);
+    return false;
+  }
+  bool ok() const { return error_.empty(); }
+
+  std::string describe(Node node) const {
+    std::string id = attribute(node, "id");
+    return id.empty() ? fmt::format("{} (line {})", reinterpret_cast<const char*>(node->name),
+                                    xmlGetLineNo(node))
+                      : fmt::format("{} {}", reinterpret_cast<const char*>(node->name), id);
+  }
+
+  // The value of element in SI by its "unit" attribute; a missing unit is the
+  // schema's SI default. Nothing when the element is absent or on failure.
+  std::optional<double> valueOf(Node owner, Node element, FactorOf factorOf, const char* defaultUnit);
+  // The points of a surface's or an opening's PlanarGeometry PolyLoop, in metres.
+  std::optional<std::vector<Point>> polygon(Node owner);
+
+  Node element(const std::map<std::string, Node>& index, const std::string& id, Node from,
+               const char* attr, const char* kind) {
+    auto it = index.find(id);
+    if (it == index.end()) {
+      fail(fmt::format("{}: {} \"{}\" names no {}", describe(from), attr, id, kind));
+      return nullptr;
+    }
+    return it->second;
+  }
+
+  int addConstruction(const std::string& key, ModelConstruction c) {
+    auto it = constructionByKey_.find(key);
+    if (it != constructionByKey_.end()) return it->second;
+    int index = static_cast<int>(model_.constructions.size());
+    model_.constructions.push_back(std::move(c));
+    constructionByKey_[key] = index;
+    constructionIds_.push_back(key);
+    return index;
+  }
+
+  std::string materialFor(Node m, double& thickness);
+  int opaqueConstruction(Node surface);
+  int windowConstruction(Node opening, const std::string& framingClass);
+  int openingConstruction(Node opening, const std::string& inputClass, bool glazed);
+  double layersResistance(Node construction, std::vector<ModelLayer>* layers);
+  std::string sharedLayer(Node construction) const;
+  bool refuseSharedLayer(Node construction, const std::string& layer) {
+    return fail(fmt::format("{}: its Layer {} is shared by materials side by side (percentOfLayer), which this "
+                            "import cannot write as layers in series; give the construction a U-value",
+                            describe(construction), layer));
+  }
+  void surface(Node s);
+  void envelopeOpenings(const std::vector<Node>& openings, ModelBlock& block, Tilt hostClass,
+                        const Facing& host);
+  void groupBlocks(Node root, const std::vector<Node>& spaces);
+  void finishNames();
+
+  bool semiheated_;
+  std::string error_;
+  double lengthFactor_ = 1;
+  double campusAzimuth_ = 0;
+  std::map<std::string, Node> constructions_, layers_, materials_, windowTypes_, zones_, spaces_;
+  std::map<std::string, int> blockOfSpace_;
+  std::map<std::string, int> constructionByKey_;
+  std::vector<std::string> constructionIds_;
+  std::map<std::string, int> materialIndex_;
+  std::map<std::string, double> materialThickness_;
+  std::set<std::array<int, 3>> borderKeys_;  // two blocks, ascending, and a construction
+  ImportedModel model_;
+};
+
+}  // namespace qorbb::import::gbxml
