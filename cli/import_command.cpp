@@ -9,6 +9,7 @@
 #include "command.h"
 #include "import.h"
 #include "platform.h"
+#include "rules/vocabulary.h"
 
 namespace qorbb::cli {
 namespace {
@@ -80,10 +81,22 @@ void addImportCommand(CLI::App& app, Dispatch& dispatch) {
   sub->add_option("-o,--output", o->output, "Folder to write the model into (created when missing)")
       ->required()
       ->type_name("DIR");
-  sub->add_option("--climate-zone", o->climateZone, "ASHRAE climate zone of the building")
+  sub->add_option("--climate-zone", o->climateZone,
+                  "ASHRAE climate zone of the building as the standard writes it, in any letter case, with or "
+                  "without \"zone\" (4A, 5b, \"zone 3c\", zone4); it takes the table of the edition that fits, "
+                  "zone 3's regimes where the edition tells them apart")
       ->required()
-      ->check(CLI::IsMember({"zone0", "zone1", "zone2", "zone3", "zone3a", "zone3b", "zone3c", "zone4", "zone5",
-                             "zone6", "zone7", "zone8"}))
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            if (readClimateZone(text)) return std::string();
+            std::string zones;
+            for (const std::string& zone : climateZoneSpellings(climateZoneNames()))
+              zones += (zones.empty() ? "" : ", ") + zone;
+            return fmt::format("{} is not a climate zone as the standard writes it: one of {}, in any letter "
+                               "case, with or without \"zone\"",
+                               text, zones);
+          },
+          "", "climate zone"))
       ->type_name("ZONE");
   sub->add_option("--unconditioned", o->unconditioned,
                   "Unconditioned spaces as conditioned (default) or as semiheated blocks")

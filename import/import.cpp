@@ -165,28 +165,37 @@ ImportResult importGbxml(const ImportOptions& options) {
                                  options.settings.string());
     return result;
   }
-  // Zone 3 alone where the tables tell its subzones apart: the run would
-  // refuse it (event 1013), so the import does.
-  auto hasTable = [&](const std::string& name) {
-    return std::find(facts.climateTables.begin(), facts.climateTables.end(), name) != facts.climateTables.end();
-  };
-  if (options.climateZone == "zone3" && !hasTable("table_5_5_3") && hasTable("table_5_5_3a")) {
+  // The zone as the standard writes it ("4A", "zone 3c"), taken to the zone
+  // whose table the settings hold: zone 3's regimes where the tables tell
+  // them apart, else the number's zone.
+  std::vector<std::string> zonesWithTable;
+  for (const std::string& zone : climateZoneNames()) {
+    if (facts.climateTables.empty() ||
+        std::find(facts.climateTables.begin(), facts.climateTables.end(), climateTableName(zone)) !=
+            facts.climateTables.end())
+      zonesWithTable.push_back(zone);
+  }
+  const std::optional<ClimateZone> zone = readClimateZone(options.climateZone);
+  const std::string tableZone = zone ? tableZoneName(*zone, zonesWithTable) : std::string();
+  if (tableZone.empty()) {
+    std::string spellings;
+    for (const std::string& spelling : climateZoneSpellings(zonesWithTable))
+      spellings += (spellings.empty() ? "" : ", ") + spelling;
     result.status = 1;
-    result.message = fmt::format("settings file {} tells zones 3A, 3B and 3C apart: name zone3a, zone3b or zone3c",
-                                 options.settings.string());
+    // Zone 3 alone where the tables tell its regimes apart: the run would
+    // refuse it. Any other zone without a table would leave every baseline
+    // construction without its requirement.
+    if (zone && zone->number == 3 && zone->moisture == 0 && !tableZoneName({3, 'a'}, zonesWithTable).empty())
+      result.message = fmt::format("settings file {} tells zones 3A, 3B and 3C apart: name 3A, 3B or 3C",
+                                   options.settings.string());
+    else
+      result.message = fmt::format("settings file {} has no climate table for climate zone {}; its zones are {} "
+                                   "(in any letter case, with or without \"zone\": 4A, zone 4a, zone4)",
+                                   options.settings.string(), options.climateZone, spellings);
     return result;
   }
-  // A zone whose table the settings file lacks would leave every baseline
-  // construction without its requirement.
-  if (!facts.climateTables.empty() && !hasTable(climateTableName(options.climateZone))) {
-    std::string zones;
-    for (const std::string& zone : climateZoneNames())
-      if (hasTable(climateTableName(zone))) zones += (zones.empty() ? "" : ", ") + zone;
-    result.status = 1;
-    result.message = fmt::format("settings file {} has no climate table for {}; its zones are {}",
-                                 options.settings.string(), options.climateZone, zones);
-    return result;
-  }
+  ImportOptions written = options;
+  written.climateZone = tableZone;
 
   // The type as the settings' table names it.
   std::string buildingAreaType;
@@ -211,7 +220,7 @@ ImportResult importGbxml(const ImportOptions& options) {
   }
 
   std::vector<std::pair<std::string, std::string>> files;
-  files.emplace_back(kJobFile, jobText(options));
+  files.emplace_back(kJobFile, jobText(written));
   files.emplace_back(kSettingsFile, std::move(settings));
   files.emplace_back(kZoneFile, zoneText(result.model));
   files.emplace_back(kMaterialFile, materialText(result.model));

@@ -15,7 +15,7 @@ namespace qorbb::import {
 struct ImportOptions {
   std::filesystem::path input;         // the gbXML file
   std::filesystem::path outputFolder;  // created when missing
-  std::string climateZone;             // "zone1" ... "zone8"
+  std::string climateZone;             // as the standard writes it: "4A", "zone 3c", "zone4"
   bool unconditionedAsSemiheated = false;  // unconditioned spaces as semiheated blocks
   bool rotate = true;
   std::filesystem::path settings;      // copied byte for byte to settings.xml

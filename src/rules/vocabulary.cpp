@@ -1,5 +1,6 @@
 #include "rules/vocabulary.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -96,6 +97,52 @@ std::vector<std::string> climateZoneNames() {
   std::vector<std::string> names;
   for (const auto& [zone, table] : climateTables) names.push_back(zone);
   return names;
+}
+
+std::optional<ClimateZone> readClimateZone(std::string_view text) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  size_t at = 0;
+  const std::string_view word = "zone";
+  if (text.size() >= word.size()) {
+    bool prefixed = true;
+    for (size_t i = 0; i < word.size(); ++i) prefixed = prefixed && lower(text[i]) == word[i];
+    if (prefixed) at = word.size();
+  }
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at >= text.size() || text[at] < '0' || text[at] > '8') return std::nullopt;
+  ClimateZone zone;
+  zone.number = text[at++] - '0';
+  if (at < text.size()) zone.moisture = lower(text[at++]);
+  if (at != text.size()) return std::nullopt;
+  const bool known = zone.moisture == 0 || ((zone.moisture == 'a' || zone.moisture == 'b') && zone.number <= 6) ||
+                     (zone.moisture == 'c' && zone.number >= 3 && zone.number <= 5);
+  if (!known) return std::nullopt;
+  return zone;
+}
+
+std::string tableZoneName(const ClimateZone& zone, const std::vector<std::string>& zonesWithTable) {
+  auto has = [&](const std::string& name) {
+    return std::find(zonesWithTable.begin(), zonesWithTable.end(), name) != zonesWithTable.end();
+  };
+  const std::string number = "zone" + std::to_string(zone.number);
+  if (zone.moisture != 0 && has(number + zone.moisture)) return number + zone.moisture;
+  if (has(number)) return number;
+  return {};
+}
+
+std::vector<std::string> climateZoneSpellings(const std::vector<std::string>& zonesWithTable) {
+  std::vector<std::string> spellings;
+  for (int number = 0; number <= 8; ++number) {
+    const std::string digit(1, static_cast<char>('0' + number));
+    if (!tableZoneName({number, 0}, zonesWithTable).empty()) spellings.push_back(digit);
+    for (char moisture : {'a', 'b', 'c'}) {
+      if (readClimateZone(digit + moisture) && !tableZoneName({number, moisture}, zonesWithTable).empty())
+        spellings.push_back(digit + static_cast<char>(moisture - 'a' + 'A'));
+    }
+  }
+  return spellings;
 }
 
 std::vector<std::string> climateTableNames() {

@@ -3,6 +3,7 @@
 // the compass sectors, the climate zones and the occupancy columns.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,28 @@ const std::string& compassName(int sector);
 const std::string& climateTableName(std::string_view climateZone);
 // Every climate zone name, in order ("zone0", "zone1", ... "zone3a" ... "zone8").
 std::vector<std::string> climateZoneNames();
+
+// A climate zone as the standard writes it: its number 0 to 8 and its
+// moisture regime, 'a' (moist), 'b' (dry), 'c' (marine) or none.
+struct ClimateZone {
+  int number = 0;
+  char moisture = 0;
+};
+// Reads "4A", "5b", "zone 3c", "Zone4", "zone4a" or "7" in any letter case:
+// an optional "zone", blanks, the number and the moisture letter, with
+// blanks around them. Only the
+// standard's zones count: 0 to 6 with A or B, 3 to 5 with C too, 7 and 8
+// without a letter, and every number without one.
+std::optional<ClimateZone> readClimateZone(std::string_view text);
+// The climate zone name whose table a zone takes, given the zone names that
+// have a table: "zone3c" for 3C where the tables tell zone 3's regimes
+// apart, else "zone3"; empty when no table fits (zone 3 without its letter
+// where the tables tell the regimes apart, or a number the tables lack).
+std::string tableZoneName(const ClimateZone& zone, const std::vector<std::string>& zonesWithTable);
+// Every zone the standard writes that takes a table, in order: the number
+// alone where the tables have its zone ("3" only where zone 3 has one
+// table), then its lettered regimes ("3A", "3B", "3C").
+std::vector<std::string> climateZoneSpellings(const std::vector<std::string>& zonesWithTable);
 // Every climate table name of a zone, and every column of a climate table
 // that the baseline reads (the U-factor and SHGC columns of the occupancies).
 std::vector<std::string> climateTableNames();

@@ -433,6 +433,30 @@ TEST(ImportCommandLine, EditionAndBuildingAreaType) {
   EXPECT_EQ(test::readFile(dir / "office2" / kSettingsFile),
             test::readFile(fs::path(QORBB_SETTINGS_DIR) / "settings-90.1-2010-si.xml"));
 
+  // The zone as the standard writes it, in any letter case, takes the table
+  // the edition has for it.
+  struct Spelling {
+    const char* args;
+    const char* zone;
+  } spellings[] = {
+      {"--climate-zone 4A", "zone4"},
+      {"--climate-zone zone4a", "zone4"},
+      {"--climate-zone Zone4", "zone4"},
+      {"--climate-zone 'zone 4'", "zone4"},
+      {"--climate-zone 3C", "zone3"},
+      {"--climate-zone 'zone 3c' --edition 2022", "zone3c"},
+      {"--climate-zone 5b --edition 2019", "zone5"},
+      {"--climate-zone 0A --edition 2010", "zone0"},
+  };
+  for (const Spelling& s : spellings) {
+    SCOPED_TRACE(s.args);
+    fs::remove_all(dir / "zone");
+    ASSERT_EQ(qorbbCli("import " + gbxml + " -o " + (dir / "zone").string() + " " + s.args, out), 0)
+        << test::readFile(out);
+    EXPECT_NE(test::readFile(dir / "zone" / kJobFile).find(std::string("<climatezone value=\"") + s.zone + "\"/>"),
+              std::string::npos);
+  }
+
   struct Case {
     std::string args;
     int status;
@@ -443,11 +467,16 @@ TEST(ImportCommandLine, EditionAndBuildingAreaType) {
       {"--climate-zone zone5 --edition 2022 --building-type Office", 1,
        "\"Office\" is not one of \"All others\", \"Grocery store\""},
       {"--climate-zone zone5 --edition 2010 --building-type 'All others'", 1, "has no building area types"},
-      {"--climate-zone zone3 --edition 2022", 1, "name zone3a, zone3b or zone3c"},
+      {"--climate-zone zone3 --edition 2022", 1, "tells zones 3A, 3B and 3C apart: name 3A, 3B or 3C"},
+      {"--climate-zone '3' --edition 2019", 1, "name 3A, 3B or 3C"},
       // A zone the edition's tables lack would give constructions without a requirement.
       {"--climate-zone zone0", 1,
-       "has no climate table for zone0; its zones are zone1, zone2, zone3, zone4, zone5, zone6, zone7, zone8"},
-      {"--climate-zone zone3a --edition 2010", 1, "has no climate table for zone3a; its zones are zone0, zone1"},
+       "has no climate table for climate zone zone0; its zones are 1, 1A, 1B, 2, 2A, 2B, 3, 3A, 3B, 3C, 4, 4A, 4B, "
+       "4C, 5, 5A, 5B, 5C, 6, 6A, 6B, 7, 8 (in any letter case"},
+      {"--climate-zone 0b", 1, "has no climate table for climate zone 0b; its zones are 1, 1A"},
+      // Not a zone of the standard at all: the command line is wrong.
+      {"--climate-zone 8A", 64, "8A is not a climate zone as the standard writes it: one of 0, 0A, 0B, 1,"},
+      {"--climate-zone 'zone 3d'", 64, "zone 3d is not a climate zone"},
       {"--climate-zone zone5 --edition 2019 --settings " + (dir / "office" / kSettingsFile).string(), 64, "excludes"},
   };
   for (const Case& c : refused) {

@@ -116,5 +116,44 @@ TEST(Vocabulary, ClimateTablesAndOccupancyColumns) {
   }
 }
 
+// The zone as the standard writes it, and the table each edition's zones give it.
+TEST(Vocabulary, ClimateZonesAsTheStandardWritesThem) {
+  const std::vector<std::string> oneZone3 = {"zone1", "zone2", "zone3", "zone4", "zone5", "zone6", "zone7", "zone8"};
+  const std::vector<std::string> splitZone3 = {"zone0",  "zone1", "zone2", "zone3a", "zone3b", "zone3c",
+                                               "zone4",  "zone5", "zone6", "zone7",  "zone8"};
+  struct Case {
+    const char* text;
+    const char* oneZone3;    // "" refused, "-" not a zone at all
+    const char* splitZone3;
+  } cases[] = {
+      {"4A", "zone4", "zone4"},         {"zone4a", "zone4", "zone4"},     {"Zone4", "zone4", "zone4"},
+      {"zone 4", "zone4", "zone4"},     {"ZONE  5B", "zone5", "zone5"},   {"3C", "zone3", "zone3c"},
+      {"zone 3c", "zone3", "zone3c"},   {"zone3a", "zone3", "zone3a"},    {"3", "zone3", ""},
+      {"zone3", "zone3", ""},           {"0A", "", "zone0"},              {"zone0", "", "zone0"},
+      {"7", "zone7", "zone7"},          {"8", "zone8", "zone8"},          {"9", "-", "-"},
+      {"8A", "-", "-"},                 {"7b", "-", "-"},                 {"2C", "-", "-"},
+      {"6C", "-", "-"},                 {"zone3d", "-", "-"},             {"", "-", "-"},
+      {"zone", "-", "-"},               {" 4A ", "zone4", "zone4"},        {"4 A", "-", "-"},
+      {"zone4aa", "-", "-"},            {"z4", "-", "-"},                 {"climate zone 4", "-", "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::optional<ClimateZone> zone = readClimateZone(c.text);
+    ASSERT_EQ(zone.has_value(), std::string(c.oneZone3) != "-");
+    if (!zone) continue;
+    EXPECT_EQ(tableZoneName(*zone, oneZone3), c.oneZone3);
+    EXPECT_EQ(tableZoneName(*zone, splitZone3), c.splitZone3);
+  }
+  EXPECT_EQ(climateZoneSpellings(oneZone3),
+            (std::vector<std::string>{"1", "1A", "1B", "2", "2A", "2B", "3", "3A", "3B", "3C", "4", "4A", "4B", "4C",
+                                      "5", "5A", "5B", "5C", "6", "6A", "6B", "7", "8"}));
+  EXPECT_EQ(climateZoneSpellings(splitZone3),
+            (std::vector<std::string>{"0", "0A", "0B", "1", "1A", "1B", "2", "2A", "2B", "3A", "3B", "3C", "4", "4A",
+                                      "4B", "4C", "5", "5A", "5B", "5C", "6", "6A", "6B", "7", "8"}));
+  // Every spelling reads back to a zone that has its table.
+  for (const std::string& spelling : climateZoneSpellings(splitZone3))
+    EXPECT_FALSE(tableZoneName(*readClimateZone(spelling), splitZone3).empty()) << spelling;
+}
+
 }  // namespace
 }  // namespace qorbb
