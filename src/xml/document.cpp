@@ -2,6 +2,7 @@
 
 #include <libxml/entities.h>
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
 #include <libxml/xmlsave.h>
 
 #include <cstring>
@@ -272,6 +273,38 @@ CXmlDoc::Tree expanded(xmlDocPtr parsed) {
   return doc;
 }
 
+// The parse of an input loads nothing that the file names, whatever
+// defaults the host's libxml2 was given: the defaults for substituting
+// entities, loading external document types and validating reach a new
+// parser through its context, so the context is set back to none of them
+// as the document starts, before its document type is read.
+void startDocumentLoadingNothing(void* context) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+  ctxt->replaceEntities = 0;
+  ctxt->loadsubset = 0;
+  ctxt->validate = 0;
+  ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
+  xmlSAX2StartDocument(context);
+}
+
+void ignoreExternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+
+xmlParserInputPtr refuseEntity(void*, const xmlChar*, const xmlChar*) { return nullptr; }
+
+struct ParserDeleter {
+  void operator()(xmlParserCtxtPtr ctxt) const noexcept { xmlFreeParserCtxt(ctxt); }
+};
+using Parser = std::unique_ptr<xmlParserCtxt, ParserDeleter>;
+
+Parser sealedParser() {
+  Parser parser(xmlNewParserCtxt());
+  if (!parser || !parser->sax) throw std::bad_alloc();
+  parser->sax->startDocument = startDocumentLoadingNothing;
+  parser->sax->externalSubset = ignoreExternalSubset;
+  parser->sax->resolveEntity = refuseEntity;
+  return parser;
+}
+
 // libxml2 pulls the bytes of a file the run opened itself through this.
 int readFromStream(void* context, char* buffer, int length) {
   auto* stream = static_cast<std::ifstream*>(context);
@@ -294,7 +327,10 @@ void CXmlDoc::load(const std::string& filePath) {
   } catch (const std::system_error&) {
   }
   Tree doc;
-  if (file.is_open()) doc = expanded(xmlReadIO(readFromStream, nullptr, &file, filePath.c_str(), nullptr, parseOptions()));
+  if (file.is_open()) {
+    Parser parser = sealedParser();
+    doc = expanded(xmlCtxtReadIO(parser.get(), readFromStream, nullptr, &file, filePath.c_str(), nullptr, parseOptions()));
+  }
   // The document stands in events for its file as the job named it;
   // libxml2 may keep a URI of it instead (an escaped blank, or on Windows
   // "file:/C:/..." for an absolute path).
@@ -311,7 +347,8 @@ void CXmlDoc::load(const std::string& filePath) {
 void CXmlDoc::parse(std::string_view text, const std::string& fileName) {
   Tree doc;
   if (text.size() <= static_cast<std::size_t>(INT32_MAX)) {
-    doc = expanded(xmlReadMemory(text.data(), static_cast<int>(text.size()), fileName.c_str(), nullptr, parseOptions()));
+    Parser parser = sealedParser();
+    doc = expanded(xmlCtxtReadMemory(parser.get(), text.data(), static_cast<int>(text.size()), fileName.c_str(), nullptr, parseOptions()));
   }
   std::string path = doc ? fileName : std::string();
   adopt(std::move(doc), std::move(path));

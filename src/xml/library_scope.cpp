@@ -22,6 +22,9 @@ struct XmlLibraryScope::Saved {
   int indentTreeOutput = xmlIndentTreeOutput;
   const char* treeIndentString = xmlTreeIndentString;
   int saveNoEmptyTags = xmlSaveNoEmptyTags;
+  int substituteEntities = xmlSubstituteEntitiesDefaultValue;
+  int loadExternalDtd = xmlLoadExtDtdDefaultValue;
+  int validate = xmlDoValidityCheckingDefaultValue;
   xmlError lastError{};
   bool hadLastError = false;
 };
@@ -41,6 +44,10 @@ XmlLibraryScope::XmlLibraryScope() noexcept {
   xmlIndentTreeOutput = 1;
   xmlTreeIndentString = "  ";
   xmlSaveNoEmptyTags = 0;
+  // Defaults that would make a parser load what a file names.
+  xmlSubstituteEntitiesDefaultValue = 0;
+  xmlLoadExtDtdDefaultValue = 0;
+  xmlDoValidityCheckingDefaultValue = 0;
 }
 
 XmlLibraryScope::~XmlLibraryScope() {
@@ -52,6 +59,9 @@ XmlLibraryScope::~XmlLibraryScope() {
   xmlIndentTreeOutput = s.indentTreeOutput;
   xmlTreeIndentString = s.treeIndentString;
   xmlSaveNoEmptyTags = s.saveNoEmptyTags;
+  xmlSubstituteEntitiesDefaultValue = s.substituteEntities;
+  xmlLoadExtDtdDefaultValue = s.loadExternalDtd;
+  xmlDoValidityCheckingDefaultValue = s.validate;
   // The thread's last error is the host's again, or none.
   xmlResetLastError();
   if (s.hadLastError) {

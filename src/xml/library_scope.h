@@ -9,8 +9,10 @@ namespace qorbb {
 
 // While the object lives, libxml2 on the calling thread reports nothing
 // (no handler of the host's is called, nothing reaches standard error) and
-// saves with indented output, two spaces per level. The host's handlers,
-// output settings and last error are restored when it goes. Scopes nest.
+// saves with indented output, two spaces per level; its defaults for
+// substituting entities, loading external document types and validating
+// are off. The host's handlers, settings and last error are restored when
+// it goes. Scopes nest.
 class XmlLibraryScope {
  public:
   XmlLibraryScope() noexcept;

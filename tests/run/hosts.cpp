@@ -150,6 +150,68 @@ TEST(HostLibxml2, SameTreesSameHandlersNoMessages) {
   xmlSetStructuredErrorFunc(nullptr, nullptr);
 }
 
+// A host that switched on libxml2's defaults for entity substitution, for
+// loading external document types or for validation: the run still reads no
+// file that an input names, through any of its readers, and the host finds
+// its defaults as it left them.
+TEST(HostLibxml2, HostDefaultsLoadNoExternalEntity) {
+  struct Setting {
+    const char* name;
+    int* value;
+    int on;
+  };
+  const Setting settings[] = {
+      {"entity substitution", &xmlSubstituteEntitiesDefaultValue, 1},
+      {"external document types", &xmlLoadExtDtdDefaultValue, XML_DETECT_IDS | XML_COMPLETE_ATTRS},
+      {"validation", &xmlDoValidityCheckingDefaultValue, 1},
+  };
+  struct Input {
+    const char* file;
+    const char* root;
+    const char* content;  // an element whose content takes the references
+  };
+  const Input inputs[] = {
+      {"office_ground.xml", "vutdata", "<building_parts>"},
+      {"settings.xml", "qorbbsettings", "<part_templates>"},
+      {"zones.xml", "zutdata", "<thermal_blocks>"},
+      {"materials_office.xml", "mutdata", "<materials>"},
+  };
+  TempDir dir;
+  writeFile(dir / "secret.txt", "qorbb-secret-from-file");
+  writeFile(dir / "secret.dtd", "<!ENTITY leaked \"qorbb-secret-from-dtd\">");
+  const std::string secretUrl = "file://" + utf8(dir / "secret.txt");
+  const std::string dtdUrl = "file://" + utf8(dir / "secret.dtd");
+  for (const Setting& setting : settings) {
+    for (const Input& input : inputs) {
+      SCOPED_TRACE(std::string(setting.name) + ", " + input.file);
+      fs::path run = dir / "run";
+      fs::remove_all(run);
+      copyFolder(examplePath("office"), run);
+      // An external document type, an external parameter entity that
+      // declares an entity and an external entity, used in element content.
+      edit(run / input.file, "?>",
+           std::string("?>\n<!DOCTYPE ") + input.root + " SYSTEM \"" + dtdUrl + "\" [<!ENTITY secret SYSTEM \"" + secretUrl +
+               "\"><!ENTITY % remote SYSTEM \"" + dtdUrl + "\">%remote;]>");
+      edit(run / input.file, input.content, std::string(input.content) + "&secret;&leaked;");
+      const std::map<std::string, std::string> before = snapshotFolder(run);
+      const int saved = *setting.value;
+      *setting.value = setting.on;
+      int status;
+      {
+        ScopedCwd cwd(run);
+        status = QORBB_run("job.xml");
+      }
+      EXPECT_EQ(*setting.value, setting.on) << "the host's default was changed";
+      *setting.value = saved;
+      EXPECT_EQ(status, QORBB_OK);
+      for (const auto& [name, content] : snapshotFolder(run)) {
+        if (before.contains(name)) continue;
+        EXPECT_EQ(content.find("qorbb-secret"), std::string::npos) << name << " holds a secret";
+      }
+    }
+  }
+}
+
 // Every path in the model's files made absolute, so that runs of models in
 // different folders can share one working folder.
 void makePathsAbsolute(const fs::path& dir) {
