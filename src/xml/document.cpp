@@ -320,10 +320,16 @@ void CXmlDoc::load(const std::string& filePath) {
   // name that is missing, look that name up in the system's XML catalogue,
   // and open every file through the external entity loader that the host
   // may have set (one that refuses all loads would fail every run).
+  // Only a regular file (at the end of its links) is an input: a FIFO
+  // would block the run until some other program writes to it, and
+  // "/dev/stdin" would read the host's standard input. Nothing of any other
+  // kind of file is read.
   std::ifstream file;
   try {
     // Windows refuses a path that is no valid UTF-8 text.
-    file.open(std::filesystem::path(std::u8string(filePath.begin(), filePath.end())), std::ios::binary);
+    const std::filesystem::path path(std::u8string(filePath.begin(), filePath.end()));
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary);
   } catch (const std::system_error&) {
   }
   Tree doc;

@@ -4,9 +4,20 @@
 
 #include "support/test_support.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <thread>
 
 namespace qorbb::test {
 namespace {
@@ -76,6 +87,101 @@ TEST(Entry, DashNamesAFileNeverStandardInput) {
   }
   EXPECT_TRUE(fs::exists("-_baseline_270"));
 }
+
+#ifndef _WIN32
+// Writes the text into a FIFO as soon as a reader opens it, until the
+// object goes: a run that opened the FIFO reads the text and ends instead of
+// waiting for ever.
+class FifoFeeder {
+ public:
+  FifoFeeder(const fs::path& fifo, std::string text) : fifo_(fifo), text_(std::move(text)) {
+    if (::mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("no FIFO " + fifo.string());
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+          ::fcntl(fd, F_SETFL, 0);
+          (void)!::write(fd, text_.data(), text_.size());
+          ::close(fd);
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  }
+  ~FifoFeeder() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  fs::path fifo_;
+  std::string text_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Standard input is a pipe holding the text for the life of the object.
+class PipedStdin {
+ public:
+  explicit PipedStdin(const std::string& text) : saved_(::dup(0)) {
+    int ends[2];
+    if (::pipe(ends) != 0) throw std::runtime_error("no pipe");
+    (void)!::write(ends[1], text.data(), text.size());
+    ::close(ends[1]);
+    ::dup2(ends[0], 0);
+    ::close(ends[0]);
+  }
+  ~PipedStdin() {
+    ::dup2(saved_, 0);
+    ::close(saved_);
+  }
+  // The bytes still waiting in the pipe.
+  int waiting() const {
+    int count = -1;
+    ::ioctl(0, FIONREAD, &count);
+    return count;
+  }
+
+ private:
+  int saved_;
+};
+
+// An input that is no regular file (a FIFO, the host's standard input, a
+// device) is refused like a missing one, before a byte of it is read.
+TEST(Entry, InputsThatAreNoRegularFilesAreRefusedUnread) {
+  TempDir dir;
+  copyFolder(examplePath("office"), dir.path());
+  ScopedCwd cwd(dir.path());
+  const std::string job = readFile("job.xml");
+  const std::string zones = readFile("zones.xml");
+  struct Case {
+    const char* name;
+    const char* zoneFile;
+    bool fifo;
+  };
+  const Case cases[] = {
+      {"a FIFO", "zones.fifo", true},
+      {"standard input on a pipe", "/dev/stdin", false},
+      {"a device", "/dev/zero", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("baseline_log.xml");
+    writeFile("job_other_zones.xml", replaceFirst(job, "zutfile=\"zones.xml\"", std::string("zutfile=\"") + c.zoneFile + "\""));
+    std::optional<FifoFeeder> feeder;
+    if (c.fifo) feeder.emplace(c.zoneFile, zones);
+    PipedStdin in(zones);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(QORBB_run("job_other_zones.xml"), QORBB_FAILED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(logCodes("baseline_log.xml"), std::vector<int>{1007});
+    EXPECT_EQ(in.waiting(), static_cast<int>(zones.size())) << "standard input was read";
+    feeder.reset();
+    fs::remove("zones.fifo");
+  }
+}
+#endif
 
 TEST(Entry, HostLocaleWithDecimalCommaChangesNoFile) {
   TempDir dir;
