@@ -1,5 +1,6 @@
 // Writing an imported building as a qorbb model, and the import as a whole.
 #include "import.h"
+#include "import_record.h"
 #include "rules/fenestration.h"
 #include "rules/vocabulary.h"
 #include "run/saved_files.h"
@@ -225,6 +226,20 @@ ImportResult importGbxml(const ImportOptions& options) {
   files.emplace_back(kZoneFile, zoneText(result.model));
   files.emplace_back(kMaterialFile, materialText(result.model));
   for (const ModelBlock& b : result.model.blocks) files.emplace_back(b.file, geometryText(b, buildingAreaType));
+  // Where the model came from, for qorbb export: the gbXML file as read.
+  std::string source;
+  if (!readFile(options.input, source)) {
+    result.status = 1;
+    result.message = fmt::format("{} cannot be read", options.input.string());
+    return result;
+  }
+  ImportRecord record;
+  std::error_code noAbsolute;
+  const std::u8string sourcePath = std::filesystem::absolute(options.input, noAbsolute).lexically_normal().u8string();
+  record.sourcePath.assign(sourcePath.begin(), sourcePath.end());
+  record.sourceSize = source.size();
+  record.sourceSha256 = sha256Hex(source);
+  files.emplace_back(kImportRecordFile, importRecordText(record));
   // Each file's path in the model folder. The gbXML file is never written
   // over, as a model file of its name there would.
   std::vector<FileContent> contents;

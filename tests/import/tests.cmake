@@ -8,7 +8,8 @@ if(TARGET qorbb_import)
   add_executable(qorbb_import_tests
     ${CMAKE_CURRENT_LIST_DIR}/rules_cases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bad_input_cases.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/model_cases.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/model_cases.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/record_cases.cpp)
   target_link_libraries(qorbb_import_tests PRIVATE
     qorbb_import qorbb_report qorbb::qorbb qorbb_test_support LibXml2::LibXml2 GTest::gtest_main)
   target_compile_definitions(qorbb_import_tests PRIVATE
