@@ -11,12 +11,15 @@ namespace qorbb {
 namespace {
 
 // Sets the first "bb_insulation" layer of the copy to the thickness, or
-// removes it when no insulation is needed. False when there is no such layer.
+// removes it when no insulation is needed. A needed layer stays however thin
+// it is: a below-grade wall short of its C-factor by a fraction of a
+// millimetre of insulation would otherwise keep the bare template's C-factor.
+// False when there is no such layer.
 bool setInsulationLayer(Element copy, double thickness) {
   Element layers = findChild(copy, "layers");
   for (Element layer = findChild(layers, "layer"); layer; layer = findNextSibling(layer, "layer")) {
     if (getAttribute(layer, "material") != "bb_insulation") continue;
-    if (thickness < 0.001) {
+    if (!(thickness > 0)) {
       removeElement(layer);
     } else {
       setAttribute(layer, "thickness", formatNumber(thickness));

@@ -295,14 +295,26 @@ TEST_F(TemplateSizing, LayerWithoutConductivityIsReportedOncePerFileAndMaterial)
   EXPECT_EQ(reported, (std::vector<std::vector<std::string>>{{pa, "foam"}, {pa, "brick"}, {pb, "foam"}, {pb, "brick"}}));
 }
 
-TEST_F(Sizing, ThicknessBelowOneMillimetreDropsTheLayerAndOneMillimetreKeepsIt) {
-  // Rreq 1 and no other layer: the thickness equals the conductivity.
-  for (const char* k : {"0.001", "0.000999"}) {
-    SCOPED_TRACE(k);
+TEST_F(Sizing, ANeededLayerStaysHoweverThinAndOnlyANeedlessOneIsDropped) {
+  // No other layer: the thickness is the conductivity over the U-factor. A
+  // missing resistance of at most 0.001 m2K/W counts as none.
+  struct Case {
+    const char* conductivity;
+    const char* uFactor;
+    const char* thickness;  // empty: the layer is dropped
+  };
+  const Case cases[] = {
+      {"0.001", "1", "0.001"},
+      {"0.000999", "1", "0.000999"},       // thinner than a millimetre
+      {"0.035", "500", "7e-05"},           // 0.002 m2K/W missing
+      {"0.035", "1000", ""},               // 0.001 m2K/W: within the tolerance
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.conductivity) + " " + c.uFactor);
     resetRun();
-    useSettings(settingsWith(std::string(R"(<table_5_5_5><walls_below_grade nonres="1"/></table_5_5_5>)"
-                                         R"(<part_templates><materials><material name="bb_insulation" thermal_conductivity=")") +
-                             k +
+    useSettings(settingsWith(std::string(R"(<table_5_5_5><walls_below_grade nonres=")") + c.uFactor +
+                             R"("/></table_5_5_5><part_templates><materials><material name="bb_insulation" thermal_conductivity=")" +
+                             c.conductivity +
                              R"("/></materials><building_parts><wall name="walls_below_grade"><layers>)"
                              R"(<layer material="bb_insulation" thickness="0.05"/></layers></wall></building_parts>)"
                              R"(</part_templates>)"));
@@ -312,9 +324,9 @@ TEST_F(Sizing, ThicknessBelowOneMillimetreDropsTheLayerAndOneMillimetreKeepsIt) 
     Element copy = partNamed(mut, "walls_below_grade_nr");
     ASSERT_TRUE(copy);
     Element layer = insulationLayer(copy);
-    if (std::string(k) == "0.001") {
+    if (*c.thickness) {
       ASSERT_TRUE(layer);
-      EXPECT_EQ(getAttribute(layer, "thickness"), "0.001");
+      EXPECT_EQ(getAttribute(layer, "thickness"), c.thickness);
     } else {
       EXPECT_FALSE(layer);
       EXPECT_TRUE(findChild(copy, "layers"));
@@ -325,9 +337,11 @@ TEST_F(Sizing, ThicknessBelowOneMillimetreDropsTheLayerAndOneMillimetreKeepsIt) 
 
 // The real ASHRAE 90.1 requirements in SI: every template of every climate
 // zone (every table of the file) and occupancy, checked from the written
-// layers alone. Counts how often the insulation was sized and dropped.
+// layers alone: each U, C or F-factor is the table's to four significant
+// digits, or the bare template is already better than the table (listed in
+// better). Counts how often the insulation was sized and dropped.
 void checkTemplatesOfEveryClimateZone(Sizing& test, const fs::path& settingsFile, int& insulated,
-                                      int& uninsulated) {
+                                      int& uninsulated, std::vector<std::string>& better) {
   CXmlDoc reference;
   reference.load(settingsFile.string());
   Element root = reference.rootElement("qorbbsettings");
@@ -407,11 +421,13 @@ void checkTemplatesOfEveryClimateZone(Sizing& test, const fs::path& settingsFile
         for (Element l = findChild(findChild(copy, "layers"), "layer"); l; l = findNextSibling(l, "layer")) {
           if (l != layer) others += number(l, "thickness") / conductivity.at(getAttribute(l, "material"));
         }
+        const double u = 1 / (others + t / kInsulation);
         if (layer) {
-          EXPECT_NEAR(1 / (others + t / kInsulation), requirement, requirement * 1e-9);
-        } else {
-          // Dropped only when less than a millimetre would be missing.
-          EXPECT_LT(kInsulation * (1 / requirement - others), 0.001);
+          EXPECT_NEAR(u, requirement, requirement * 5e-5);
+        } else if (std::fabs(u - requirement) >= requirement * 5e-5) {
+          // Dropped only where no insulation is needed.
+          EXPECT_LT(u, requirement);
+          better.push_back(zone + " " + name + ext.at(occupancy));
         }
       }
     }
@@ -426,10 +442,19 @@ TEST_F(Sizing, TemplatesMeetTheAshraeRequirementOfEveryClimateZone) {
                               dataPath("settings/settings-90.1-2019-si.xml"),
                               dataPath("settings/settings-90.1-2022-si.xml")}) {
     int insulated = 0, uninsulated = 0;
-    checkTemplatesOfEveryClimateZone(*this, file, insulated, uninsulated);
+    std::vector<std::string> better;
+    checkTemplatesOfEveryClimateZone(*this, file, insulated, uninsulated, better);
     // Both paths were taken in the tables.
     EXPECT_GT(insulated, 40) << file;
     EXPECT_GT(uninsulated, 10) << file;
+    // The one row that the templates cannot meet: the semiheated roof of the
+    // stable baseline's zones 0 and 1 asks for less than the bare roof gives.
+    const bool stableBaseline = file.filename().string().find("-2019-") != std::string::npos ||
+                                file.filename().string().find("-2022-") != std::string::npos;
+    const std::vector<std::string> expected =
+        stableBaseline ? std::vector<std::string>{"zone0 roofs_ins_above_deck_sh", "zone1 roofs_ins_above_deck_sh"}
+                       : std::vector<std::string>{};
+    EXPECT_EQ(better, expected) << file;
   }
 }
 
@@ -443,7 +468,7 @@ TEST_F(Sizing, ExampleOfficeFiguresOfZonesFiveAndSix) {
   const Case cases[] = {
       {"zone5", "roofs_ins_above_deck_nr", 0.122}, {"zone5", "roofs_ins_above_deck_sh", 0.046},
       {"zone5", "walls_steel_framed_nr", 0.085},   {"zone5", "walls_steel_framed_sh", 0.039},
-      {"zone5", "walls_below_grade_nr", 0.047},    {"zone5", "walls_below_grade_sh", 0},
+      {"zone5", "walls_below_grade_nr", 0.047},    {"zone5", "walls_below_grade_sh", 0.0006},
       {"zone5", "floors_steel_joist_nr", 0.153},   {"zone5", "slab_on_grade_unheated_nr", 0},
       {"zone5", "slab_on_grade_unheated_sh", 0},   {"zone6", "slab_on_grade_unheated_nr", 0.062},
   };
