@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "pdf.h"
+#include "staleness.h"
 #include "run/saved_files.h"
 
 namespace qorbb::report {
@@ -34,6 +35,7 @@ int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostre
     fmt::print(err, "qorbb report: {}\n", error);
     return 1;
   }
+  report->staleReasons = staleReasons(fs::path(std::u8string(options.folder.begin(), options.folder.end())), *report);
   // JSON on standard output stands alone there, for a pipe.
   const bool jsonOut = options.json == "-";
   // The files to write; empty for data or a PDF not asked for.
@@ -80,6 +82,13 @@ int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostre
       return 1;
     }
     if (!jsonOut) fmt::print(out, "Report PDF: {}\n", pdf);
+  }
+  if (!report->staleReasons.empty() && !options.allowStale) {
+    fmt::print(err,
+               "qorbb report: the written baseline is stale: {}; run the job again (qorbb run), or give "
+               "--allow-stale to report it as it is\n",
+               report->staleReasons.front());
+    return 1;
   }
   return 0;
 }

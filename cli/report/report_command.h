@@ -18,10 +18,13 @@ struct ReportOptions {
   UnitSystem units = UnitSystem::si;  // of the text summary and the page
   std::string json;                   // the JSON file; "-" standard output (then no text summary); empty: none
   std::string pdf;                    // the page printed to PDF; empty: none
+  bool allowStale = false;            // a stale baseline is reported, and the status stays 0
 };
 
 // Exit status 0 when everything asked for was written, 1 when a file could not
-// be read or an output could not be written; the reason goes to err.
+// be read or an output could not be written, or when the written baseline is
+// stale (not made from the job's inputs as they stand) unless allowStale; the
+// reason goes to err. A stale baseline is still reported, and said so.
 int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostream& err,
                      const EventText& eventText = plainEventText,
                      const EventDescriber& describe = catalogueEventFacts);

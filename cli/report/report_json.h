@@ -11,7 +11,7 @@
 namespace qorbb::report {
 
 // Raised whenever the shape of the document changes.
-inline constexpr int reportSchemaVersion = 1;
+inline constexpr int reportSchemaVersion = 2;
 
 // What the JSON says of an event besides its code and arguments.
 struct EventFacts {

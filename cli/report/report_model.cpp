@@ -67,6 +67,12 @@ struct Model {
   std::vector<MUTData> materialFiles;
 };
 
+// The paths of the geometry and material files of a model, each once.
+void addModelPaths(const Model& model, std::vector<std::string>& paths) {
+  for (const VUTData& g : model.geometries) paths.push_back(g.path());
+  for (const MUTData& m : model.materialFiles) paths.push_back(m.path());
+}
+
 Model takeModel() {
   RunState& state = runState();
   return {state.areas, std::move(state.geometries), std::move(state.materialFiles)};
@@ -419,10 +425,13 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   report.climateZone = job.climateZone;
   report.climateTable = climateTableName(job.climateZone);
   report.variantSuffix = job.baselineSuffix();
+  report.rotateBuilding = job.rotateBuilding;
+  report.inputPaths = {jobPath, job.settingsPath, job.zonePath};
   CheckSettings settings = checkSettings();
   std::vector<NamePlan> plans;
   for (const MUTData& m : runState().materialFiles) plans.push_back(namePlan(settings, m));
   Model proposed = takeModel();
+  addModelPaths(proposed, report.inputPaths);
   if (proposed.areas.roofArea > noArea) report.skylightRowRatio = proposed.areas.skylightRoofRatio;
   {
     const RunState& state = runState();
@@ -446,12 +455,16 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   // be read ends the report.
   auto readVariant = [&](const std::string& suffix, std::string& unreadable) -> std::optional<Model> {
     forgetModel();
-    readZoneFile(variantFileName(job.zonePath, suffix));
+    std::string zonePath = variantFileName(job.zonePath, suffix);
+    readZoneFile(zonePath);
     if (std::optional<std::string> file = unreadableFile(true)) {
       unreadable = *file;
       return std::nullopt;
     }
-    return takeModel();
+    Model model = takeModel();
+    report.writtenPaths.push_back(zonePath);
+    addModelPaths(model, report.writtenPaths);
+    return model;
   };
   std::string baselineZone = variantFileName(job.zonePath, report.variantSuffix);
   std::optional<Model> read = readVariant(report.variantSuffix, error);
@@ -494,6 +507,7 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   if (!job.logPath.empty()) {
     EventLogFile log = readEventLogFile(job.logPath);
     report.logFound = log.read;
+    if (log.read) report.writtenPaths.push_back(job.logPath);
     report.events = std::move(log.events);
   }
   report.readFiles = runState().inputFiles;

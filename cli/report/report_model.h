@@ -123,6 +123,16 @@ struct BaselineReport {
   std::string climateZone;
   std::string climateTable;
   std::string variantSuffix;  // the suffix of the baseline variant that was read
+  bool rotateBuilding = false;  // the job writes the four rotated variants
+  // The files read, as the job and the model name them (relative to the
+  // report's folder unless absolute): the run's inputs (job, settings, the
+  // proposed zone, geometry and material files) and what the run wrote
+  // (every variant's zone, geometry and material files, the log).
+  std::vector<std::string> inputPaths;
+  std::vector<std::string> writtenPaths;
+  // Why the written baseline is not that of the job as it stands; empty
+  // when it is. Filled by checkStaleness.
+  std::vector<std::string> staleReasons;
   // Every written variant, the first (read above) included, in suffix order.
   std::vector<VariantCheck> variants;
   AreaSums proposed;

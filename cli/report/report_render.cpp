@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,31 @@ extern const char* const pageTemplate;
 extern const char* const chartTemplate;
 
 namespace {
+
+// The climate zone's number and letter: "zone3a" gives 3 and 'A'; -1 for a
+// text that is no zone.
+struct ZoneName {
+  int number = -1;
+  char letter = 0;
+};
+
+ZoneName zoneName(const std::string& zone) {
+  if (zone.size() < 5 || zone.compare(0, 4, "zone") != 0 || zone[4] < '0' || zone[4] > '8') return {};
+  ZoneName z{zone[4] - '0', 0};
+  if (zone.size() == 6 && zone[5] >= 'a' && zone[5] <= 'c') z.letter = static_cast<char>(zone[5] - 'a' + 'A');
+  else if (zone.size() != 5) return {};
+  return z;
+}
+
+bool appendixG(const BaselineReport& r) { return r.edition.find("Appendix G") != std::string::npos; }
+
+// The climate zone in the words of the standard: "4", "3A".
+std::string zoneText(const std::string& zone) {
+  ZoneName z = zoneName(zone);
+  if (z.number < 0) return zone;
+  return z.letter ? fmt::format("{}{}", z.number, z.letter) : std::to_string(z.number);
+}
+
 
 // The table row a window copy was taken from, with its band when the table
 // glazes by band.
@@ -87,6 +113,14 @@ std::string orDash(const std::string& text) { return text.empty() ? std::string(
 std::string shgcOf(const std::string& totalTransmission) {
   return totalTransmission.empty() ? std::string("-")
                                    : fmt::format("{:.2f}", parseNumber(totalTransmission) / 100);
+}
+
+// A pair of solar transmissions, total/direct, each with one decimal.
+std::string transmissions(const std::string& total, const std::string& direct) {
+  auto one = [](const std::string& text) {
+    return text.empty() ? std::string("-") : fmt::format("{:.1f}", parseNumber(text));
+  };
+  return one(total) + "/" + one(direct);
 }
 
 std::string checkWord(bool matches) { return matches ? "ok" : "DIFFERS"; }
@@ -203,18 +237,34 @@ struct Bar {
   std::optional<double> proposed, baseline;
 };
 
-// A bar chart of ratios, proposed beside baseline per group, with the limit
-// drawn across. All coordinates are computed here; the template only places them.
-mstch::map chart(const std::string& title, const std::vector<Bar>& groups, double limit, double groupWidth,
-                 double plotHeight) {
-  const double left = 48, top = 16, bottom = 44, right = 72;
-  double highest = limit;
+// A line the baseline is held to: a limit (the lesser of proposed and it) or
+// a target (the baseline takes it, more or less than proposed), across the
+// groups first to last of a chart.
+struct Target {
+  double ratio = 0;
+  std::string label;
+  size_t first = 0, last = SIZE_MAX;
+};
+
+// A bar chart of ratios, proposed beside baseline per group, with its
+// targets drawn across. All coordinates are computed here; the template only
+// places them.
+mstch::map chart(const std::string& title, const std::vector<Bar>& groups, const std::vector<Target>& targets,
+                 double groupWidth, double plotHeight) {
+  const double left = 48, top = 16, bottom = 44;
+  // Room on the right for the labels of the lines drawn across the whole chart.
+  size_t longest = 0;
+  for (const Target& t : targets)
+    if (t.first == 0 && t.last >= groups.size() - 1) longest = std::max(longest, t.label.size());
+  const double right = std::max(24.0, 12 + 6.2 * longest);
+  double highest = 0;
+  for (const Target& t : targets) highest = std::max(highest, t.ratio);
   for (const Bar& g : groups) highest = std::max({highest, g.proposed.value_or(0), g.baseline.value_or(0)});
   // The scale: the first of these steps that covers the bars in at most ten.
   double step = 0.1, scaleTop = 1;
   for (double s : {0.01, 0.02, 0.05, 0.1}) {
     step = s;
-    scaleTop = std::min(1.0, std::ceil(highest * 1.1 / s - 1e-9) * s);
+    scaleTop = std::min(1.0, std::max(s, std::ceil(highest * 1.1 / s - 1e-9) * s));
     if (scaleTop / s <= 10.5) break;
   }
   auto y = [&](double ratio) { return top + plotHeight * (1 - ratio / scaleTop); };
@@ -251,19 +301,74 @@ mstch::map chart(const std::string& title, const std::vector<Bar>& groups, doubl
           {"value", fmt::format("{:.1f}", ratio * 100)}});
     }
   }
+  // Labels of lines across the chart move down where they would overlap.
+  mstch::array lines;
+  double lastLabelY = -1e9;
+  std::vector<const Target*> byHeight;
+  for (const Target& t : targets) byHeight.push_back(&t);
+  std::stable_sort(byHeight.begin(), byHeight.end(), [](const Target* a, const Target* b) { return a->ratio > b->ratio; });
+  for (const Target* t : byHeight) {
+    size_t last = std::min(t->last, groups.size() - 1);
+    bool across = t->first == 0 && last == groups.size() - 1;
+    double x1 = left + groupWidth * t->first, x2 = left + groupWidth * (last + 1);
+    double labelY = y(t->ratio) + 4;
+    if (across) {
+      labelY = std::max(labelY, lastLabelY + 13);
+      lastLabelY = labelY;
+    } else {
+      labelY = y(t->ratio) - 4;
+    }
+    lines.push_back(mstch::map{{"x1", fmt::format("{:.1f}", x1)},
+                               {"x2", fmt::format("{:.1f}", across ? plotRight : x2)},
+                               {"y", fmt::format("{:.1f}", y(t->ratio))},
+                               {"labelX", fmt::format("{:.1f}", across ? plotRight + 6 : x1 + 4)},
+                               {"labelY", fmt::format("{:.1f}", labelY)},
+                               {"label", t->label}});
+  }
   return mstch::map{{"title", title},
                     {"width", fmt::format("{:.0f}", plotRight + right)},
                     {"height", fmt::format("{:.0f}", top + plotHeight + bottom)},
                     {"left", fmt::format("{:.0f}", left)},
                     {"right", fmt::format("{:.0f}", plotRight)},
-                    {"limitLabelX", fmt::format("{:.0f}", plotRight + 6)},
                     {"axisY", fmt::format("{:.1f}", top + plotHeight)},
                     {"grid", grid},
                     {"bars", bars},
                     {"labels", labels},
-                    {"limitY", fmt::format("{:.1f}", y(limit))},
-                    {"limitLabelY", fmt::format("{:.1f}", y(limit) + 4)},
-                    {"limitLabel", fmt::format("limit {:.0f} %", limit * 100)}};
+                    {"targets", lines}};
+}
+
+std::string limitLabel(double share) { return fmt::format("limit {:g} %", share * 100); }
+
+// What the window-to-wall ratio of each sector is held to: the 40 % where
+// blocks without a building area type are cut to it, and the ratio of each
+// type that its blocks are brought to.
+std::vector<Target> windowTargets(const BaselineReport& r) {
+  std::vector<Target> targets;
+  if (r.areaTypes.empty() || r.untypedBlocks) targets.push_back({windowShare, limitLabel(windowShare)});
+  for (const AreaTypeLimit& t : r.areaTypes)
+    targets.push_back({t.ratio, fmt::format("target {} ({})", limitText(t.ratio), t.name)});
+  return targets;
+}
+
+// One group per building area type, and the other blocks, each with its own line.
+mstch::map areaTypeChart(const BaselineReport& r) {
+  std::vector<Bar> groups;
+  std::vector<Target> targets;
+  for (const AreaTypeLimit& t : r.areaTypes) {
+    targets.push_back({t.ratio, fmt::format("target {}", limitText(t.ratio)), groups.size(), groups.size()});
+    groups.push_back({t.name, t.proposed, t.baseline});
+  }
+  if (r.untypedBlocks) {
+    targets.push_back({windowShare, limitLabel(windowShare), groups.size(), groups.size()});
+    groups.push_back({"other blocks", r.untypedProposed, r.untypedBaseline});
+  }
+  return chart("Window-to-wall ratio by building area type", groups, targets, 220, 200);
+}
+
+mstch::array staleLines(const BaselineReport& r) {
+  mstch::array lines;
+  for (const std::string& line : r.staleReasons) lines.push_back(mstch::map{{"line", line}});
+  return lines;
 }
 
 mstch::array variantDetailsOf(const BaselineReport& r) {
@@ -327,8 +432,8 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
                                  {"bU", f.windowU(w.baselineU, w.row)},
                                  {"pShgc", shgcOf(w.proposedTotal)},
                                  {"bShgc", w.tableShgc.empty() ? std::string("not required") : w.tableShgc},
-                                 {"pTrans", orDash(w.proposedTotal) + "/" + orDash(w.proposedDirect)},
-                                 {"bTrans", orDash(w.baselineTotal) + "/" + orDash(w.baselineDirect)},
+                                 {"pTrans", transmissions(w.proposedTotal, w.proposedDirect)},
+                                 {"bTrans", transmissions(w.baselineTotal, w.baselineDirect)},
                                  {"ok", w.matches},
                                  {"note", windowNote(w)}});
   mstch::array unresolved;
@@ -347,8 +452,13 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
 
   return mstch::map{
       {"job", r.jobPath},
-      {"climateZone", orDash(r.climateZone)},
+      {"climateZone", zoneText(r.climateZone)},
       {"climateTable", orDash(r.climateTable)},
+      {"tableNumber", orDash(climateTableNumber(r))},
+      {"tableTitle", orDash(climateTableTitle(r))},
+      {"editionName", editionName(r)},
+      {"stale", !r.staleReasons.empty()},
+      {"staleReasons", staleLines(r)},
       {"variant", r.variantSuffix},
       {"unitsLine", f.unitsLine()},
       {"variantVerdict", variantVerdict(r)},
@@ -370,13 +480,15 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
       {"bSkylight", f.area(r.baseline.skylight)},
       {"pSrr", percent(skylightRoofRatio(r.proposed))},
       {"bSrr", percent(skylightRoofRatio(r.baseline))},
+      {"hasSkylights", r.proposed.skylight >= noArea},
       {"rowRatio", r.skylightRowRatio ? fmt::format("{:.3f}", *r.skylightRowRatio) : std::string("-")},
       {"rowBand", std::string(!r.skylightRowRatio || *r.skylightRowRatio > 0.02 ? "_2to5" : "_0to2")},
       {"sectors", sectorRows},
-      {"wwrChart", chart("Window-to-wall ratio by compass sector", sectors, windowShare, 96, 240)},
+      {"wwrChart", chart("Window-to-wall ratio by compass sector", sectors, windowTargets(r), 96, 240)},
+      {"areaTypeChart", areaTypeChart(r)},
       {"srrChart", chart("Skylight-to-roof ratio",
                          {{"skylights", skylightRoofRatio(r.proposed), skylightRoofRatio(r.baseline)}},
-                         r.skylightLimit, 200, 160)},
+                         {{r.skylightLimit, limitLabel(r.skylightLimit)}}, 200, 160)},
       {"edition", r.edition},
       {"skylightLimit", limitText(r.skylightLimit)},
       {"skylightBands", std::any_of(r.windows.begin(), r.windows.end(), [](const WindowCheck& w) { return w.skylightBand; })},
@@ -401,6 +513,28 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
 
 }  // namespace
 
+std::string editionName(const BaselineReport& r) { return r.edition.empty() ? std::string("90.1-2007") : r.edition; }
+
+std::string climateTableNumber(const BaselineReport& r) {
+  ZoneName z = zoneName(r.climateZone);
+  if (z.number < 0) return {};
+  // The Appendix G tables number the zones from 1, zone 0 sharing the first.
+  if (appendixG(r)) return fmt::format("Table G3.4-{}", std::max(z.number, 1));
+  return fmt::format("Table 5.5-{}", z.number);
+}
+
+std::string climateTableTitle(const BaselineReport& r) {
+  ZoneName z = zoneName(r.climateZone);
+  if (z.number < 0) return {};
+  // The moisture regimes each zone's table covers.
+  static const char* const regimes[] = {" (A, B)", " (A, B)", " (A, B)", " (A, B, C)", " (A, B, C)",
+                                        " (A, B, C)", " (A, B)", "", ""};
+  std::string zones = appendixG(r) && z.number <= 1 ? std::string("Climate Zones 0 and 1 (A, B)")
+                                                    : fmt::format("Climate Zone {}{}", z.number, regimes[z.number]);
+  return fmt::format("{} {}Building Envelope Requirements for {}", climateTableNumber(r),
+                     appendixG(r) ? "Performance Rating Method " : "", zones);
+}
+
 std::string plainEventText(const LogEvent& event) {
   std::string text = fmt::format("event {}", event.code);
   for (size_t i = 0; i < event.args.size(); ++i) text += (i == 0 ? ": " : ", ") + event.args[i];
@@ -410,8 +544,11 @@ std::string plainEventText(const LogEvent& event) {
 void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventText& eventText, UnitSystem units) {
   const Figures f{units};
   fmt::print(out, "Baseline report of {} (climate zone {}, {}; baseline variant {})\n", r.jobPath,
-             orDash(r.climateZone), orDash(r.climateTable), r.variantSuffix);
-  if (!r.edition.empty()) fmt::print(out, "Rated against ASHRAE {}\n", r.edition);
+             zoneText(r.climateZone), orDash(climateTableNumber(r)), r.variantSuffix);
+  for (const std::string& reason : r.staleReasons) fmt::print(out, "STALE BASELINE: {}\n", reason);
+  fmt::print(out, "Rated against ASHRAE {}\n", editionName(r));
+  if (!climateTableTitle(r).empty())
+    fmt::print(out, "Envelope requirements: {} (settings table {})\n", climateTableTitle(r), r.climateTable);
   fmt::print(out, "{}\n", f.unitsLine());
   fmt::print(out, "Variants: {}\n", variantVerdict(r));
   for (const std::string& line : variantDetails(r)) fmt::print(out, "  {}\n", line);
@@ -453,12 +590,13 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
 
   fmt::print(out, "\nWindow, door and skylight constructions: {}\n", r.windows.size());
   if (!r.windows.empty()) {
-    std::vector<std::vector<std::string>> rows = {{"construction", "row", "U", "SHGC", "transmission", "check"}};
+    std::vector<std::vector<std::string>> rows = {
+        {"construction", "row", "U", "SHGC", "solar transmission total/direct %", "check"}};
     for (const WindowCheck& w : r.windows)
       rows.push_back({w.name, rowWithBand(w), fmt::format("{} -> {}", f.windowU(w.proposedU, w.row), f.windowU(w.baselineU, w.row)),
                       fmt::format("{} -> {}", shgcOf(w.proposedTotal), w.tableShgc.empty() ? "kept" : w.tableShgc),
-                      fmt::format("{}/{} -> {}/{}", orDash(w.proposedTotal), orDash(w.proposedDirect),
-                                  orDash(w.baselineTotal), orDash(w.baselineDirect)),
+                      fmt::format("{} -> {}", transmissions(w.proposedTotal, w.proposedDirect),
+                                  transmissions(w.baselineTotal, w.baselineDirect)),
                       checkWord(w.matches)});
     printTable(out, rows);
   }

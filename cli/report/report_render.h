@@ -14,6 +14,20 @@ namespace qorbb::report {
 // Turns a logged event into a sentence for people.
 using EventText = std::function<std::string(const LogEvent&)>;
 
+// The edition the baseline follows, as the standard names itself: the
+// settings' own words ("90.1-2019 Appendix G"), "90.1-2007" when they name
+// none (the 2007 tables are the default).
+std::string editionName(const BaselineReport& report);
+
+// The envelope table of the climate zone as the edition prints it:
+// "Table 5.5-5 Building Envelope Requirements for Climate Zone 5 (A, B, C)",
+// or in the Appendix G stable baseline "Table G3.4-5 Performance Rating
+// Method Building Envelope Requirements for Climate Zone 5 (A, B, C)".
+// Empty for a zone the report does not know.
+std::string climateTableTitle(const BaselineReport& report);
+// The table's number alone: "Table 5.5-5", "Table G3.4-5".
+std::string climateTableNumber(const BaselineReport& report);
+
 // "event CODE: arg, arg" when nothing better is known about the code.
 std::string plainEventText(const LogEvent& event);
 

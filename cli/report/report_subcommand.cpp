@@ -23,7 +23,9 @@ void addReportCommand(CLI::App& app, Dispatch& dispatch) {
       "skylight-to-roof ratios, a check of every baseline construction, the run's events) "
       "and write it as a self-contained HTML page.");
   sub->footer("Exit status: 0 when everything asked for was written; 1 when a file cannot be read or "
-              "written, or the PDF cannot be printed; 64 for a wrong command line.");
+              "written, the PDF cannot be printed, or the written baseline is stale (older than an input "
+              "of the job, or short of a variant; the outputs are written and say so) without "
+              "--allow-stale; 64 for a wrong command line.");
   sub->add_option("job-file", options->job, "Job file of the baseline run (relative to the working folder)")
       ->required()
       ->type_name("JOB.xml");
@@ -49,6 +51,9 @@ void addReportCommand(CLI::App& app, Dispatch& dispatch) {
       ->type_name("FILE");
   sub->add_option("--pdf", options->pdf, "Also print the page to PDF through headless Chromium (on the PATH)")
       ->type_name("FILE");
+  sub->add_flag("--allow-stale", options->allowStale,
+                "Report a baseline that is older than the job's inputs or lacks a variant the job asks for "
+                "with exit status 0 (the page still says it is stale)");
   sub->callback([options, &dispatch] {
     dispatch.action = [options] {
       std::error_code ec;

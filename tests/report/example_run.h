@@ -17,7 +17,7 @@ struct Edit {
   std::string file, from, to;
 };
 
-inline void runExample(const TempDir& dir, const std::vector<Edit>& edits = {}) {
+inline void runExample(const TempDir& dir, const std::vector<Edit>& edits = {}, const std::string& job = "job.xml") {
   copyFolder(examplePath("office"), dir.path());
   for (const Edit& e : edits) {
     std::string text = readFile(dir / e.file);
@@ -27,7 +27,7 @@ inline void runExample(const TempDir& dir, const std::vector<Edit>& edits = {}) 
     writeFile(dir / e.file, text.replace(at, e.from.size(), e.to));
   }
   ScopedCwd cwd(dir.path());
-  ASSERT_EQ(QORBB_run("job.xml"), QORBB_OK);
+  ASSERT_EQ(QORBB_run(job.c_str()), QORBB_OK);
 }
 
 }  // namespace qorbb::test

@@ -90,7 +90,7 @@ TEST(ReportOutputs, JsonValidatesAndHoldsThePageFigures) {
   std::optional<report::BaselineReport> r = report::readBaselineReport(dir.path(), "job.xml", error);
   ASSERT_TRUE(r) << error;
   Json doc = Json::parse(readFile(dir / "report.json"));
-  EXPECT_EQ(doc["schema_version"], 1);
+  EXPECT_EQ(doc["schema_version"], report::reportSchemaVersion);
   EXPECT_EQ(doc["units"]["area"], "m2");
   EXPECT_EQ(doc["climate_zone"], "zone5");
   EXPECT_EQ(doc["variant"], "_baseline_000");

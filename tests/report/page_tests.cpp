@@ -2,8 +2,11 @@
 // when a real browser renders it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "report_command.h"
@@ -115,6 +118,123 @@ TEST(ReportPage, ExampleInHeadlessChromium) {
                              "The run reported no events.", "limit 40 %", "limit 5 %"})
     EXPECT_NE(text.find(figure), std::string::npos) << figure;
   EXPECT_EQ(text.find("differs"), std::string::npos);
+}
+
+// What a reviewer reads off the page in a browser: the edition and table as
+// the standard prints them, the line each chart holds the ratios to, a
+// stale baseline named at the top, the skylight rows only with skylights.
+TEST(ReportPage, WhatTheReviewerReadsInHeadlessChromium) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the page is checked in a browser by the Linux suite; no Windows browser runs here";
+#endif
+  std::string browser = chromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not installed";
+  const std::string office = "<building ashraeoccupation=\"nonresidential\"";
+  const std::string storage = "<building ashraeoccupation=\"semiheated\"";
+  auto typed = [](const std::string& building, const std::string& type) {
+    return building + " building_area_type=\"" + type + "\"";
+  };
+  struct Case {
+    const char* what;
+    std::string job;
+    std::vector<Edit> edits;
+    bool inputChangedAfterRun = false;
+    bool allowStale = false;
+    int status = 0;
+    std::vector<std::string> present, absent;
+  };
+  const Case cases[] = {
+      {"90.1-2007, the edition its settings do not name",
+       "job.xml",
+       {},
+       false,
+       false,
+       0,
+       {"ASHRAE 90.1-2007", "Table 5.5-5 Building Envelope Requirements for Climate Zone 5 (A, B, C)", "limit 40 %",
+        "(settings table table_5_5_5)", "Skylight area over roof area 0.071 selects the _2to5 skylight rows.",
+        // Solar transmissions total/direct, proposed and baseline, with one decimal.
+        "35.0/29.0", "40.0/33.0", "solar transmission total/direct %"},
+       {"target", "Stale baseline", "has no skylights"}},
+      {"2019 with two building area types: each type's target, no 40 %",
+       "job-2019.xml",
+       {{"office_ground.xml", office, typed(office, "Office 5,000 to 50,000 sq ft")},
+        {"office_upper.xml", office, typed(office, "Office 5,000 to 50,000 sq ft")},
+        {"storage.xml", storage, typed(storage, "Warehouse (nonrefrigerated)")}},
+       false,
+       false,
+       0,
+       {"ASHRAE 90.1-2019 Appendix G",
+        "Table G3.4-5 Performance Rating Method Building Envelope Requirements for Climate Zone 5 (A, B, C)",
+        "target 31 % (Office 5,000 to 50,000 sq ft)", "target 6 % (Warehouse (nonrefrigerated))",
+        "Window-to-wall ratio by building area type", "target 31 %", "target 6 %"},
+       {"limit 40 %", "other blocks"}},
+      {"2019 with one typed block: its target, and the 40 % of the others",
+       "job-2019.xml",
+       {{"storage.xml", storage, typed(storage, "Warehouse (nonrefrigerated)")}},
+       false,
+       false,
+       0,
+       {"target 6 % (Warehouse (nonrefrigerated))", "limit 40 %", "other blocks"},
+       {"target 31 %"}},
+      {"a building without skylights",
+       "job.xml",
+       {{"office_upper.xml",
+         "<building_part name=\"skylight_glass\" ashraetype=\"skylcurbglass\" area=\"24\" orientation=\"roof\" "
+         "tilt=\"90\" lowest_level=\"7.3\" highest_level=\"7.8\"/>",
+         ""},
+        {"storage.xml",
+         "<building_part name=\"skylight_dome\" ashraetype=\"skylcurbplastic\" area=\"24\" orientation=\"roof\" "
+         "tilt=\"90\" lowest_level=\"6.3\" highest_level=\"6.8\"/>",
+         ""},
+        {"storage.xml",
+         "<building_part name=\"rooflight_sloped\" area=\"4\" orientation=\"south\" tilt=\"60\" "
+         "lowest_level=\"6\" highest_level=\"6.9\"/>",
+         ""}},
+       false,
+       false,
+       0,
+       {"The building has no skylights."},
+       {"skylight rows", "_0to2", "_2to5"}},
+      {"a settings file changed after the run: refused",
+       "job.xml",
+       {},
+       true,
+       false,
+       1,
+       {"Stale baseline.", "settings.xml changed at", "run the job again"},
+       {}},
+      {"a settings file changed after the run, --allow-stale: reported, still named stale",
+       "job.xml",
+       {},
+       true,
+       true,
+       0,
+       {"Stale baseline.", "settings.xml changed at"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    runExample(dir, c.edits, c.job);
+    if (c.inputChangedAfterRun)
+      std::filesystem::last_write_time(dir / "settings.xml",
+                                       std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    report::ReportOptions options{c.job, dir.path().string(), "report.html"};
+    options.allowStale = c.allowStale;
+    options.json = "report.json";
+    std::ostringstream out, err;
+    EXPECT_EQ(report::runReportCommand(options, out, err), c.status) << err.str();
+    EXPECT_EQ(out.str().find("STALE BASELINE: settings.xml changed at") != std::string::npos, c.inputChangedAfterRun)
+        << out.str();
+    EXPECT_EQ(err.str().find("the written baseline is stale") != std::string::npos, c.status != 0) << err.str();
+    nlohmann::json json = nlohmann::json::parse(readFile(dir / "report.json"));
+    EXPECT_EQ(json["stale"]["stale"], c.inputChangedAfterRun);
+
+    ASSERT_EQ(runBrowser(browser, dir, "--dump-dom", "dom.html"), 0) << readFile(dir / "browser.log");
+    std::string text = textOf(readFile(dir / "dom.html"));
+    for (const std::string& t : c.present) EXPECT_NE(text.find(t), std::string::npos) << t;
+    for (const std::string& t : c.absent) EXPECT_EQ(text.find(t), std::string::npos) << t;
+  }
 }
 
 }  // namespace

@@ -18,12 +18,17 @@ using Files = std::map<std::string, std::string>;
 const char* const kPage = "report.html";
 const char* const kData = "report.json";
 
-// The folder holds exactly these files.
+// The folder holds exactly these files, all of one time, as a backup restores
+// them: the baseline is not older than the inputs of its run.
 void restore(const fs::path& dir, const Files& files) {
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (!files.contains(entry.path().filename().string()) || !entry.is_regular_file()) fs::remove_all(entry.path());
   }
-  for (const auto& [name, text] : files) writeFile(dir / name, text);
+  const fs::file_time_type now = fs::file_time_type::clock::now();
+  for (const auto& [name, text] : files) {
+    writeFile(dir / name, text);
+    fs::last_write_time(dir / name, now);
+  }
 }
 
 TEST(ReportSaveFails, TheEarlierReportStaysWhole) {
