@@ -1,6 +1,8 @@
 #include "job_runner.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include <fmt/format.h>
 #include <libxml/xmlerror.h>
@@ -82,13 +84,44 @@ void OutcomesInJobOrder::record(size_t job, JobOutcome outcome) {
   while (handed_ < outcomes_.size() && outcomes_[handed_]) done_(*outcomes_[handed_++]);
 }
 
-JobOutcome runJob(const std::string& jobPath, OutcomeFormat format) {
+JobOutcome runJob(const std::string& jobPath, OutcomeFormat format, JobFolder folder) {
   // The log is the run's diagnostics; libxml2's own messages about the same
   // missing or broken files would only repeat it on stderr.
   xmlSetGenericErrorFunc(nullptr, ignoreXmlMessage);
+  // In the job's own folder the job is its file name there, and the log it
+  // names is shown as seen from where the command was started.
+  std::string runPath = jobPath;
+  std::filesystem::path jobFolder;
+  if (folder == JobFolder::own) {
+    const std::filesystem::path path(std::u8string(jobPath.begin(), jobPath.end()));
+    jobFolder = path.parent_path();
+    if (!jobFolder.empty() && path.has_filename()) {
+      std::error_code error;
+      std::filesystem::current_path(jobFolder, error);
+      if (error) {
+        const std::u8string name = jobFolder.u8string();
+        return problemOutcome(jobPath, QORBB_NO_LOG,
+                              fmt::format("no log written (result 2): cannot change to the job's folder {}: {}",
+                                          std::string(name.begin(), name.end()), error.message()),
+                              format);
+      }
+      const std::u8string name = path.filename().u8string();
+      runPath.assign(name.begin(), name.end());
+    } else {
+      jobFolder.clear();
+    }
+  }
   JobOutcome outcome;
-  outcome.result = QORBB_run(jobPath.c_str());
-  JobFile job = readJob(jobPath);
+  outcome.result = QORBB_run(runPath.c_str());
+  JobFile job = readJob(runPath);
+  const std::string logRead = job.logPath;
+  if (!jobFolder.empty() && !job.logPath.empty()) {
+    const std::filesystem::path log(std::u8string(job.logPath.begin(), job.logPath.end()));
+    if (log.is_relative()) {
+      const std::u8string shown = (jobFolder / log).u8string();
+      job.logPath.assign(shown.begin(), shown.end());
+    }
+  }
   if (outcome.result == QORBB_NO_LOG) {
     // The library had no log to write to; say what can be known from here.
     std::string why = !job.read        ? fmt::format("job file {} is missing or not well-formed XML", jobPath)
@@ -100,7 +133,7 @@ JobOutcome runJob(const std::string& jobPath, OutcomeFormat format) {
       outcome.text = fmt::format("{}: no log written (result 2): {}\n", jobPath, why);
     return outcome;
   }
-  EventLogFile log = readEventLogFile(job.logPath);
+  EventLogFile log = readEventLogFile(logRead);
   if (format == OutcomeFormat::json) {
     outcome.text = jsonOutcomeLine(jobPath, outcome.result, job.logPath, log.read ? "" : log.problem, log.events);
     return outcome;

@@ -21,11 +21,19 @@ struct JobOutcome {
 // docs/run-line.schema.json).
 enum class OutcomeFormat { words, json };
 
+// The folder a job runs in: the working folder (paths in the job file are
+// relative to it, as the library reads them), or the job file's own folder,
+// which is the working folder of that run alone (the job is then run by its
+// file name there, and the log the job names is read from there).
+enum class JobFolder { working, own };
+
 // Errors and exceptions first, then warnings, each group in the order logged.
 std::vector<LogEvent> errorsFirst(std::vector<LogEvent> events);
 
 // Runs one job in this process, reads the log it names and puts it in format.
-JobOutcome runJob(const std::string& jobPath, OutcomeFormat format = OutcomeFormat::words);
+// With JobFolder::own the process's working folder changes to the job's.
+JobOutcome runJob(const std::string& jobPath, OutcomeFormat format = OutcomeFormat::words,
+                  JobFolder folder = JobFolder::working);
 
 // The JSON line of a job: its result, the log it names, why the log could not
 // be read (empty when it was) and the log's events.
@@ -55,10 +63,10 @@ class OutcomesInJobOrder {
 // (the library keeps module-wide state, so one process never holds two runs).
 // `done` is called in job order, each as soon as it and every job before it
 // has ended. Returns the worst result. On Windows a job's process is this
-// program started again as `qorbb run [--json] -- JOB`, so there it must be
-// the qorbb command.
+// program started again as `qorbb run [--json] [-C .] -- JOB`, so there it
+// must be the qorbb command.
 int runJobs(const std::vector<std::string>& jobPaths, int parallel,
             const std::function<void(const JobOutcome&)>& done,
-            OutcomeFormat format = OutcomeFormat::words);
+            OutcomeFormat format = OutcomeFormat::words, JobFolder folder = JobFolder::working);
 
 }  // namespace qorbb::cli

@@ -48,7 +48,7 @@ struct Child {
 // Forks a process that runs the job and sends its words through a pipe; the
 // exit status carries the result.
 std::optional<Child> startChild(size_t job, const std::string& jobPath,
-                                const std::vector<Child>& running, OutcomeFormat format) {
+                                const std::vector<Child>& running, OutcomeFormat format, JobFolder folder) {
   int fds[2];
   if (::pipe(fds) != 0) return std::nullopt;
   std::fflush(stdout);
@@ -64,7 +64,7 @@ std::optional<Child> startChild(size_t job, const std::string& jobPath,
     for (const Child& other : running) ::close(other.fd);
     int result = QORBB_NO_LOG;
     try {
-      JobOutcome outcome = runJob(jobPath, format);
+      JobOutcome outcome = runJob(jobPath, format, folder);
       result = outcome.result;
       writeAll(fds[1], outcome.text);
     } catch (...) {
@@ -101,14 +101,14 @@ JobOutcome finishChild(Child& child, const std::string& jobPath, OutcomeFormat f
 }  // namespace
 
 int runJobs(const std::vector<std::string>& jobPaths, int parallel,
-            const std::function<void(const JobOutcome&)>& done, OutcomeFormat format) {
+            const std::function<void(const JobOutcome&)>& done, OutcomeFormat format, JobFolder folder) {
   OutcomesInJobOrder outcomes(jobPaths.size(), done);
   std::vector<Child> running;
   size_t next = 0;  // next job to start
 
   while (!outcomes.allHanded()) {
     while (next < jobPaths.size() && running.size() < static_cast<size_t>(std::max(parallel, 1))) {
-      std::optional<Child> child = startChild(next, jobPaths[next], running, format);
+      std::optional<Child> child = startChild(next, jobPaths[next], running, format, folder);
       if (child) {
         running.push_back(std::move(*child));
       } else {

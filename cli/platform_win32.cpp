@@ -122,10 +122,11 @@ struct Child {
   Handle output;
 };
 
-// Starts `qorbb run JOB` with its output going into a pipe. Processes are
+// Starts `qorbb run [-C .] JOB` with its output going into a pipe (with
+// "-C ." it runs where this program does, else in the job's folder). Processes are
 // started from one thread only, so no child inherits another's pipe.
 std::optional<Child> startChild(const std::wstring& program, const std::string& jobPath, OutcomeFormat format,
-                                std::string& error) {
+                                JobFolder folder, std::string& error) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
   if (!::CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) {
@@ -142,7 +143,8 @@ std::optional<Child> startChild(const std::wstring& program, const std::string& 
                       DUPLICATE_SAME_ACCESS);
   Handle childErrors(errors);
 
-  std::wstring line = L"\"" + program + (format == OutcomeFormat::json ? L"\" run --json --" : L"\" run --");
+  std::wstring line = L"\"" + program + (format == OutcomeFormat::json ? L"\" run --json" : L"\" run") +
+                      (folder == JobFolder::working ? L" -C . --" : L" --");
   appendArgument(line, wide(jobPath));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -203,7 +205,7 @@ std::filesystem::path programFile() {
 }
 
 int runJobs(const std::vector<std::string>& jobPaths, int parallel,
-            const std::function<void(const JobOutcome&)>& done, OutcomeFormat format) {
+            const std::function<void(const JobOutcome&)>& done, OutcomeFormat format, JobFolder folder) {
   std::wstring program = thisProgram();
   OutcomesInJobOrder outcomes(jobPaths.size(), done);
 
@@ -222,7 +224,7 @@ int runJobs(const std::vector<std::string>& jobPaths, int parallel,
     while (next < jobPaths.size() && running < most) {
       size_t job = next++;
       std::string error;
-      std::optional<Child> child = startChild(program, jobPaths[job], format, error);
+      std::optional<Child> child = startChild(program, jobPaths[job], format, folder, error);
       if (!child) {
         std::string problem = "cannot start a process for the run: " + error;
         outcomes.record(job, problemOutcome(jobPaths[job], QORBB_NO_LOG, problem, format));

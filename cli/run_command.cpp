@@ -32,8 +32,10 @@ int run(const RunOptions& options) {
     }
   }
   OutcomeFormat format = options.json ? OutcomeFormat::json : OutcomeFormat::words;
+  // Without -C each job runs in its own file's folder, where its files lie.
+  const JobFolder folder = options.directory.empty() ? JobFolder::own : JobFolder::working;
   if (options.jobs.size() == 1) {
-    JobOutcome outcome = runJob(options.jobs.front(), format);
+    JobOutcome outcome = runJob(options.jobs.front(), format, folder);
     fmt::print("{}", outcome.text);
     return outcome.result;
   }
@@ -43,7 +45,7 @@ int run(const RunOptions& options) {
         fmt::print("{}", outcome.text);
         std::fflush(stdout);
       },
-      format);
+      format, folder);
 }
 
 }  // namespace
@@ -52,16 +54,18 @@ void addRunCommand(CLI::App& app, Dispatch& dispatch) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* sub = app.add_subcommand(
       "run",
-      "Run each job file and print the events of its log in words, errors first. With "
-      "several jobs each runs in a process of its own and its output is printed in job "
-      "order, as a whole, when it and the jobs before it have ended.");
+      "Run each job file and print the events of its log in words, errors first. Without -C "
+      "each job runs in its own file's folder, so the paths in it are relative to that folder; "
+      "with -C DIR every job runs in DIR. With several jobs each runs in a process of its own "
+      "and its output is printed in job order, as a whole, when it and the jobs before it have ended.");
   sub->footer("Exit status: the worst run result (0 done, 1 a phase failed, 2 no log written); "
               "64 for a wrong command line.");
-  sub->add_option("job-files", options->jobs, "Job files (paths relative to the working folder)")
+  sub->add_option("job-files", options->jobs, "Job files (relative to DIR with -C)")
       ->required()
       ->type_name("JOB.xml");
   sub->add_option("-C,--directory", options->directory,
-                  "Change to DIR before reading the job files, as make -C does")
+                  "Change to DIR before reading the job files, as make -C does, and run every job "
+                  "there: paths in the job files are then relative to DIR")
       ->type_name("DIR");
   sub->add_option("-j,--jobs", options->parallel, "Run up to N jobs at once (default 1)")
       ->type_name("N")

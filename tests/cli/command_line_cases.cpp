@@ -101,6 +101,56 @@ TEST_F(Office, ThreeJobsAtOnceKeepTheirOwnResultsAndLogs) {
   EXPECT_FALSE(fs::exists(dir() / "zones_bad_000.xml"));
 }
 
+// Without -C a job runs in its own file's folder, however it is named from
+// here, and nothing lands in the folder the command was started in; with -C
+// every job runs in DIR, where the paths in the job files are read.
+TEST_F(Office, AJobRunsInItsOwnFolderWithoutDashC) {
+  addJob("other.xml", {"other_log.xml", "_other"});
+  const std::string absolute = (dir() / "other.xml").string();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::vector<std::string> logs;  // written, in the office folder
+  };
+  const Case cases[] = {
+      {{"office/job.xml"}, 0, "office/job.xml: done (result 0), 0 errors, 0 warnings\n", {"baseline_log.xml"}},
+      {{"./office/other.xml"}, 0, "./office/other.xml: done (result 0), 0 errors, 0 warnings\n", {"other_log.xml"}},
+      {{absolute}, 0, absolute + ": done (result 0), 0 errors, 0 warnings\n", {"other_log.xml"}},
+      {{"-j", "2", "office/job.xml", "office/other.xml"},
+       0,
+       "office/job.xml: done (result 0), 0 errors, 0 warnings\n"
+       "office/other.xml: done (result 0), 0 errors, 0 warnings\n",
+       {"baseline_log.xml", "other_log.xml"}},
+      {{"--json", "office/job.xml"},
+       0,
+       "{\"job\":\"office/job.xml\",\"result\":0,\"log\":\"office/baseline_log.xml\",\"problem\":null,"
+       "\"events\":[]}\n",
+       {"baseline_log.xml"}},
+      {{"office/absent.xml"}, 2,
+       "office/absent.xml: no log written (result 2): job file office/absent.xml is missing or not well-formed XML\n",
+       {}},
+  };
+  ScopedCwd cwd(tmp_.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    for (const char* log : {"baseline_log.xml", "other_log.xml"}) fs::remove(dir() / log);
+    std::vector<std::string> args = {"run"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Ran ran = runQorbb(args);
+    EXPECT_EQ(ran.status, c.status) << ran.err;
+    EXPECT_EQ(ran.out, c.out);
+    EXPECT_EQ(ran.err, "");
+    for (const std::string& log : c.logs) EXPECT_EQ(logCodes(dir() / log), std::vector<int>{}) << log;
+    for (const auto& entry : fs::directory_iterator(tmp_.path()))
+      EXPECT_EQ(entry.path().filename(), "office") << "a run left a file in the working folder";
+  }
+  // With -C the job's paths are read from DIR, as the library reads them.
+  Ran ran = runQorbb({"run", "-C", ".", "office/job.xml"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.out.find("settings file settings.xml is missing"), std::string::npos) << ran.out;
+}
+
 TEST_F(Office, ExitStatusIsTheWorstResult) {
   addJob("good.xml", {"good_log.xml", "_good"});
   addJob("bad.xml", {"bad_log.xml", "_bad", "missing_zones.xml"});
