@@ -114,14 +114,12 @@ JobOutcome runJob(const std::string& jobPath, OutcomeFormat format, JobFolder fo
   JobOutcome outcome;
   outcome.result = QORBB_run(runPath.c_str());
   JobFile job = readJob(runPath);
+  // The log as seen from where the command was started: the job's folder as
+  // the job path writes it, then the log's path.
   const std::string logRead = job.logPath;
-  if (!jobFolder.empty() && !job.logPath.empty()) {
-    const std::filesystem::path log(std::u8string(job.logPath.begin(), job.logPath.end()));
-    if (log.is_relative()) {
-      const std::u8string shown = (jobFolder / log).u8string();
-      job.logPath.assign(shown.begin(), shown.end());
-    }
-  }
+  if (!jobFolder.empty() && !job.logPath.empty() &&
+      std::filesystem::path(std::u8string(job.logPath.begin(), job.logPath.end())).is_relative())
+    job.logPath = jobPath.substr(0, jobPath.size() - runPath.size()) + job.logPath;
   if (outcome.result == QORBB_NO_LOG) {
     // The library had no log to write to; say what can be known from here.
     std::string why = !job.read        ? fmt::format("job file {} is missing or not well-formed XML", jobPath)
