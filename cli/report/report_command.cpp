@@ -42,8 +42,9 @@ int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostre
   const std::string page = inFolder(options, options.output);
   const std::string json = options.json.empty() || jsonOut ? std::string() : inFolder(options, options.json);
   const std::string pdf = options.pdf.empty() ? std::string() : inFolder(options, options.pdf);
+  const std::string csv = options.csv.empty() ? std::string() : inFolder(options, options.csv);
   // A report never replaces a file of the model or the run's log.
-  for (const std::string* path : {&page, &json, &pdf}) {
+  for (const std::string* path : {&page, &json, &pdf, &csv}) {
     if (!path->empty() && isInputFile(report->readFiles, *path)) {
       fmt::print(err, "qorbb report: {} is a file of the model or the run's log; name another file\n", *path);
       return 1;
@@ -73,6 +74,14 @@ int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostre
       return 1;
     }
     fmt::print(out, "Report data: {}\n", json);
+  }
+
+  if (!csv.empty()) {
+    if (!saveFile(csv, renderOpeningsCsv(*report))) {
+      fmt::print(err, "qorbb report: cannot write {}\n", csv);
+      return 1;
+    }
+    if (!jsonOut) fmt::print(out, "Report CSV: {}\n", csv);
   }
 
   if (!pdf.empty()) {

@@ -18,6 +18,7 @@ struct ReportOptions {
   UnitSystem units = UnitSystem::si;  // of the text summary and the page
   std::string json;                   // the JSON file; "-" standard output (then no text summary); empty: none
   std::string pdf;                    // the page printed to PDF; empty: none
+  std::string csv;                    // every window, door and skylight part as CSV; empty: none
   bool allowStale = false;            // a stale baseline is reported, and the status stays 0
 };
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <optional>
 
 #include "report_render.h"
 #include "rules/area_limits.h"
@@ -81,6 +82,63 @@ Json window(const WindowCheck& w) {
           {"matches", w.matches}};
 }
 
+Json proposedOpaque(const ProposedOpaque& p) {
+  return {{"material_file", p.materialFile},
+          {"name", p.name},
+          {"description", p.description.empty() ? Json(nullptr) : Json(p.description)},
+          {"class", p.className},
+          {"occupancy", p.occupancy},
+          {"requirement", p.fFactor ? "F" : p.className == "walls_below_grade" ? "C" : "U"},
+          {"proposed", figure(p.proposed)},
+          {"given_u_factor", p.givenU},
+          {"table_value", figure(p.tableText)},
+          {"baseline_name", p.baselineName},
+          {"baseline", figure(p.baseline)}};
+}
+
+// One window, door or skylight part; the CSV has the same fields in the same order.
+Json opening(const OpeningChange& o) {
+  return {{"block", o.block},
+          {"name", o.name},
+          {"description", o.description.empty() ? Json(nullptr) : Json(o.description)},
+          {"baseline_name", o.baselineName},
+          {"kind", o.kind},
+          {"class", o.className},
+          {"orientation", o.orientation},
+          {"proposed_area", figure(o.proposedArea)},
+          {"baseline_area", figure(o.baselineArea)},
+          {"factor", figure(o.factor())}};
+}
+
+std::optional<double> areaFactor(double proposed, double baseline) {
+  if (!(proposed >= noArea)) return std::nullopt;
+  return baseline / proposed;
+}
+
+Json sectorFactors(const BaselineReport& r) {
+  Json rows = Json::array();
+  for (int s = 0; s < sectorCount; ++s)
+    rows.push_back({{"sector", sectorName(s)},
+                    {"window_factor", figure(areaFactor(r.proposed.glazingBySector[s], r.baseline.glazingBySector[s]))},
+                    {"wall_factor", figure(areaFactor(r.proposed.wallBySector[s], r.baseline.wallBySector[s]))}});
+  rows.push_back({{"sector", "total"},
+                  {"window_factor", figure(areaFactor(r.proposed.glazing, r.baseline.glazing))},
+                  {"wall_factor", figure(areaFactor(r.proposed.wall, r.baseline.wall))}});
+  return rows;
+}
+
+// A CSV field: quoted when it holds a separator, a quote or a line break.
+std::string csvField(const Json& value) {
+  std::string text;
+  if (value.is_null()) return text;
+  if (value.is_string()) text = value.get<std::string>();
+  else text = value.dump();
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
 Json variant(const VariantCheck& v) {
   Json differences = Json::array();
   for (const VariantDifference& d : v.differences)
@@ -109,6 +167,22 @@ Json limits(const BaselineReport& r) {
 
 }  // namespace
 
+std::string renderOpeningsCsv(const BaselineReport& r) {
+  std::string out;
+  auto line = [&out](const Json& row, bool keys) {
+    bool first = true;
+    for (const auto& item : row.items()) {
+      out += first ? "" : ",";
+      out += keys ? csvField(item.key()) : csvField(item.value());
+      first = false;
+    }
+    out += "\r\n";
+  };
+  line(opening(OpeningChange{}), true);
+  for (const OpeningChange& o : r.openings) line(opening(o), false);
+  return out;
+}
+
 EventFacts catalogueEventFacts(const LogEvent& event) {
   return {std::string(eventName(event.code, event.args.size())), std::string(severityName(severityOf(event.code))),
           eventWords(event.code, event.args)};
@@ -119,6 +193,9 @@ std::string renderJson(const BaselineReport& r, const EventDescriber& describe) 
   for (const VariantCheck& v : r.variants) variants.push_back(variant(v));
   for (const OpaqueCheck& c : r.opaque) opaqueRows.push_back(opaque(c));
   for (const WindowCheck& w : r.windows) windowRows.push_back(window(w));
+  Json proposedRows = Json::array(), openingRows = Json::array();
+  for (const ProposedOpaque& p : r.proposedOpaque) proposedRows.push_back(proposedOpaque(p));
+  for (const OpeningChange& o : r.openings) openingRows.push_back(opening(o));
   for (const LogEvent& e : r.events) {
     EventFacts facts = describe(e);
     events.push_back({{"code", e.code},
@@ -163,7 +240,10 @@ std::string renderJson(const BaselineReport& r, const EventDescriber& describe) 
       {"baseline", areas(r.baseline)},
       {"skylight_row_ratio", figure(r.skylightRowRatio)},
       {"opaque_constructions", opaqueRows},
+      {"proposed_opaque_constructions", proposedRows},
       {"window_constructions", windowRows},
+      {"openings", openingRows},
+      {"sector_factors", sectorFactors(r)},
       {"names",
        {{"checked", r.names.namesChecked},
         {"passed", r.names.passed()},

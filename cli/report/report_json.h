@@ -27,4 +27,9 @@ EventFacts catalogueEventFacts(const LogEvent& event);
 // The report as one JSON document, indented by two spaces, ending in a newline.
 std::string renderJson(const BaselineReport& report, const EventDescriber& describe = catalogueEventFacts);
 
+// Every window, door and skylight part as CSV (RFC 4180: comma-separated,
+// CRLF line ends, a header line): the fields and numbers of the JSON's
+// "openings" rows, in SI, an absent figure an empty field.
+std::string renderOpeningsCsv(const BaselineReport& report);
+
 }  // namespace qorbb::report

@@ -274,6 +274,87 @@ OpaqueCheck checkOpaque(const CheckSettings& s, const MUTData& m, Element constr
   return check;
 }
 
+// Every opaque construction of a proposed material file in each class and
+// occupancy the building uses it in, its U (or F) from its layers as the
+// baseline's is checked, or its own u_value when it has no layers.
+std::vector<ProposedOpaque> proposedOpaque(const CheckSettings& s, const MUTData& m) {
+  std::vector<ProposedOpaque> rows;
+  for (const auto& [name, entry] : m.parts) {
+    if (!entry.element || !elementNameIs(entry.element, "wall")) continue;
+    for (AshraeType type : entry.ashraeTypes) {
+      if (type < ashrae::roof || type > ashrae::slab) continue;
+      for (const std::string& occupancy : entry.occupancies) {
+        OpaqueCheck check = checkOpaque(s, m, entry.element, name, className(type), occupancy);
+        ProposedOpaque row;
+        row.materialFile = m.path();
+        row.name = name;
+        row.description = getAttribute(entry.element, "description");
+        row.className = check.className;
+        row.occupancy = occupancy;
+        row.fFactor = check.fFactor;
+        row.tableText = check.tableText;
+        row.baselineName = check.className + partNameExtension(s.values.extensions, occupancy).text;
+        bool layered = findChild(findChild(entry.element, "layers"), "layer") != nullptr;
+        if (!layered && hasAttributeText(entry.element, "u_value")) {
+          row.givenU = true;
+          row.proposed = parseNumber(getAttribute(entry.element, "u_value"));
+        } else if (check.fFactor) {
+          // The slab's layers in place of the insulation: their R-value as an F-factor.
+          double r = 0;
+          for (Element l = findChild(findChild(entry.element, "layers"), "layer"); l; l = findNextSibling(l, "layer"))
+            if (std::optional<double> k = conductivity(m, getAttribute(l, "material")))
+              r += parseNumber(getAttribute(l, "thickness")) / *k;
+          row.proposed = slabFFactor(s.values.slabTable, r);
+        } else {
+          row.proposed = check.computed;
+        }
+        rows.push_back(std::move(row));
+      }
+    }
+  }
+  return rows;
+}
+
+const char* openingKind(AshraeType type) {
+  if (type == ashrae::doorSwinging || type == ashrae::doorNonSwinging) return "door";
+  if (isSkylightType(type)) return "skylight";
+  if (type >= ashrae::fenestrNonmetal && type <= ashrae::fenestrMetalOther) return "window";
+  return nullptr;
+}
+
+// The window, door and skylight parts of each block, proposed beside
+// baseline: the baseline geometry files hold the same parts in the same order.
+std::vector<OpeningChange> openingChanges(const std::vector<std::string>& blockNames,
+                                          const std::vector<VUTData>& proposed, const std::vector<VUTData>& baseline,
+                                          const std::vector<MUTData>& materials) {
+  std::vector<OpeningChange> rows;
+  for (size_t i = 0; i < proposed.size() && i < baseline.size(); ++i) {
+    const std::vector<ClassifiedPart>& p = proposed[i].classifiedParts;
+    const std::vector<ClassifiedPart>& b = baseline[i].classifiedParts;
+    const MUTData* m = proposed[i].materialIndex >= 0 ? &materials[proposed[i].materialIndex] : nullptr;
+    for (size_t j = 0; j < p.size() && j < b.size(); ++j) {
+      const char* kind = openingKind(p[j].ashraeType);
+      if (!kind) continue;
+      OpeningChange row;
+      row.block = i < blockNames.size() ? blockNames[i] : std::string();
+      row.name = getAttribute(p[j].element, "name");
+      if (m) {
+        auto found = m->parts.find(row.name);
+        if (found != m->parts.end() && found->second.element)
+          row.description = getAttribute(found->second.element, "description");
+      }
+      row.baselineName = getAttribute(b[j].element, "name");
+      row.kind = kind;
+      row.className = className(p[j].ashraeType).empty() ? rowName(p[j].ashraeType, 0) : className(p[j].ashraeType);
+      row.orientation = getAttribute(p[j].element, "orientation");
+      row.proposedArea = parseNumber(getAttribute(p[j].element, "area"));
+      row.baselineArea = parseNumber(getAttribute(b[j].element, "area"));
+      rows.push_back(std::move(row));
+    }
+  }
+  return rows;
+}
+
 bool sameTransmission(const std::string& a, const std::string& b) { return parseNumber(a) == parseNumber(b); }
 
 WindowCheck checkWindow(const CheckSettings& s, const MUTData& m, Element baseline, Element proposed,
@@ -377,6 +458,11 @@ char requirementLetter(const OpaqueCheck& check) {
   return check.className == className(ashrae::belowGradeWall) ? 'C' : 'U';
 }
 
+std::optional<double> OpeningChange::factor() const {
+  if (!(proposedArea >= noArea)) return std::nullopt;
+  return baselineArea / proposedArea;
+}
+
 bool variantsSame(const BaselineReport& report) {
   return std::all_of(report.variants.begin(), report.variants.end(), [](const VariantCheck& v) { return v.same(); });
 }
@@ -430,6 +516,11 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   CheckSettings settings = checkSettings();
   std::vector<NamePlan> plans;
   for (const MUTData& m : runState().materialFiles) plans.push_back(namePlan(settings, m));
+  std::vector<std::vector<ProposedOpaque>> proposedRows;
+  for (const MUTData& m : runState().materialFiles) proposedRows.push_back(proposedOpaque(settings, m));
+  std::vector<std::string> blockNames(runState().geometries.size());
+  for (const auto& [name, index] : runState().zones.blockIndexByName)
+    if (index >= 0 && static_cast<size_t>(index) < blockNames.size()) blockNames[index] = name;
   Model proposed = takeModel();
   addModelPaths(proposed, report.inputPaths);
   if (proposed.areas.roofArea > noArea) report.skylightRowRatio = proposed.areas.skylightRoofRatio;
@@ -497,8 +588,16 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   for (size_t i = 0; i < proposed.geometries.size(); ++i) {
     std::pair<int, int> pair{baseline.geometries[i].materialIndex, proposed.geometries[i].materialIndex};
     if (!pairSeen.insert(pair).second) continue;
+    size_t checked = report.opaque.size();
     checkConstructions(report, settings, baseline.materialFiles[pair.first], plans[pair.second]);
+    // Each proposed construction beside the baseline one of its class and occupancy.
+    for (ProposedOpaque row : proposedRows[pair.second]) {
+      for (size_t c = checked; c < report.opaque.size(); ++c)
+        if (report.opaque[c].name == row.baselineName) row.baseline = report.opaque[c].computed;
+      report.proposedOpaque.push_back(std::move(row));
+    }
   }
+  report.openings = openingChanges(blockNames, proposed.geometries, baseline.geometries, proposed.materialFiles);
 
   // The working folder is the job's folder by now.
   report.names = check::checkNames("", check::writtenZoneFiles("", jobPath));

@@ -84,6 +84,37 @@ struct WindowCheck {
   bool matches = false;       // the baseline carries the table's U-factor and SHGC
 };
 
+// One proposed opaque construction in one class and occupancy the building
+// uses it in, beside the baseline construction that replaces it there.
+struct ProposedOpaque {
+  std::string materialFile;   // the proposed material file that holds it
+  std::string name;
+  std::string description;    // the name the modeller knows it by (gbXML Name); empty: none
+  std::string className;
+  std::string occupancy;
+  bool fFactor = false;       // an unheated slab: the layers' R-value as an F-factor through table A6.3
+  bool givenU = false;        // no layers: the construction's own u_value
+  std::optional<double> proposed;  // U (or F) of the proposed construction
+  std::string tableText;      // the requirement as the climate table writes it
+  std::string baselineName;   // the baseline construction of the class and occupancy
+  std::optional<double> baseline;  // what that one gives, from its layers
+};
+
+// One window, door or skylight part of a block: its area in the proposed
+// and in the baseline building.
+struct OpeningChange {
+  std::string block;          // the thermal block, as the zone file names it
+  std::string name;           // the proposed part's construction
+  std::string description;    // the name the modeller knows the construction by; empty: none
+  std::string baselineName;   // the baseline part's construction
+  std::string kind;           // "window", "door" or "skylight"
+  std::string className;      // the baseline class of the part
+  std::string orientation;    // as the geometry file writes it
+  double proposedArea = 0, baselineArea = 0;
+  // Baseline over proposed area; empty for a proposed part without area.
+  std::optional<double> factor() const;
+};
+
 // One figure in which a variant differs from the first variant.
 struct VariantDifference {
   std::string figure;  // what differs: "glazing south", "part 3 of block 1 area" ...
@@ -140,7 +171,11 @@ struct BaselineReport {
   // Skylight area over roof area (not gross roof): it picks the skylight rows.
   std::optional<double> skylightRowRatio;
   std::vector<OpaqueCheck> opaque;
+  std::vector<ProposedOpaque> proposedOpaque;
   std::vector<WindowCheck> windows;
+  // Every window, door and skylight part of the blocks, block by block in
+  // file order.
+  std::vector<OpeningChange> openings;
   // Every part and border name of every written variant's geometry and zone
   // files, looked up in the written material file it refers to.
   check::NameCheck names;

@@ -97,6 +97,18 @@ struct Figures {
     return ipTableFigure(modelNumber(text), Quantity::uFactor, door ? TablePrint::opaque : TablePrint::fenestration);
   }
 
+  std::string proposedValue(const ProposedOpaque& p, const std::optional<double>& value) const {
+    return value ? fmt::format("{:.4g}", inUnits(p.fFactor ? Quantity::fFactor : Quantity::uFactor, *value, units))
+                 : std::string("-");
+  }
+
+  std::string tableOf(const ProposedOpaque& p) const {
+    if (p.tableText.empty()) return "-";
+    return si() ? p.tableText
+                : ipTableFigure(modelNumber(p.tableText), p.fFactor ? Quantity::fFactor : Quantity::uFactor,
+                                TablePrint::opaque);
+  }
+
   const char* areaUnit() const { return unitName(Quantity::area, units); }
   const char* thicknessUnit() const { return unitName(Quantity::thickness, units); }
   const char* uUnit() const { return unitName(Quantity::uFactor, units); }
@@ -121,6 +133,21 @@ std::string transmissions(const std::string& total, const std::string& direct) {
     return text.empty() ? std::string("-") : fmt::format("{:.1f}", parseNumber(text));
   };
   return one(total) + "/" + one(direct);
+}
+
+// A construction by its id, and the name the modeller knows beside it.
+std::string withDescription(const std::string& name, const std::string& description) {
+  return description.empty() || description == name ? name : fmt::format("{} ({})", name, description);
+}
+
+std::string factorText(std::optional<double> factor) {
+  return factor ? fmt::format("{:.3f}", *factor) : std::string("-");
+}
+
+// Baseline over proposed area of one sector's glazing or walls.
+std::optional<double> sectorFactor(double proposed, double baseline) {
+  if (!(proposed >= noArea)) return std::nullopt;
+  return baseline / proposed;
 }
 
 std::string checkWord(bool matches) { return matches ? "ok" : "DIFFERS"; }
@@ -399,7 +426,9 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
         {"pRatio", percent(windowWallRatio(r.proposed, s))},
         {"bWall", f.area(r.baseline.wallBySector[s])},
         {"bGlazing", f.area(r.baseline.glazingBySector[s])},
-        {"bRatio", percent(windowWallRatio(r.baseline, s))}});
+        {"bRatio", percent(windowWallRatio(r.baseline, s))},
+        {"windowFactor", factorText(sectorFactor(r.proposed.glazingBySector[s], r.baseline.glazingBySector[s]))},
+        {"wallFactor", factorText(sectorFactor(r.proposed.wallBySector[s], r.baseline.wallBySector[s]))}});
   }
   sectors.push_back({"total", windowWallRatio(r.proposed), windowWallRatio(r.baseline)});
 
@@ -420,6 +449,35 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
                                 {"thickness", f.thickness(c)},
                                 {"ok", c.matches},
                                 {"note", unknownNote(c)}});
+  mstch::array proposedOpaque;
+  previousFile.clear();
+  for (const ProposedOpaque& p : r.proposedOpaque) {
+    char letter = p.fFactor ? 'F' : p.className == className(ashrae::belowGradeWall) ? 'C' : 'U';
+    proposedOpaque.push_back(
+        mstch::map{{"file", fileHeader(p.materialFile, std::exchange(previousFile, p.materialFile))},
+                   {"name", p.name},
+                   {"description", p.description == p.name ? std::string() : p.description},
+                   {"className", p.className},
+                   {"occupancy", p.occupancy},
+                   {"kind", std::string(1, letter)},
+                   {"proposed", f.proposedValue(p, p.proposed) + (p.givenU ? " (given)" : "")},
+                   {"table", f.tableOf(p)},
+                   {"baselineName", p.baselineName},
+                   {"baseline", f.proposedValue(p, p.baseline)}});
+  }
+  mstch::array openings;
+  for (const OpeningChange& o : r.openings)
+    openings.push_back(mstch::map{{"block", o.block},
+                                  {"name", o.name},
+                                  {"description", o.description == o.name ? std::string() : o.description},
+                                  {"baselineName", o.baselineName},
+                                  {"kind", o.kind},
+                                  {"className", o.className},
+                                  {"orientation", o.orientation},
+                                  {"proposed", f.area(o.proposedArea)},
+                                  {"baseline", f.area(o.baselineArea)},
+                                  {"factor", factorText(o.factor())},
+                                  {"changed", o.proposedArea != o.baselineArea}});
   mstch::array windows;
   previousFile.clear();
   for (const WindowCheck& w : r.windows)
@@ -498,6 +556,13 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
       {"opaqueVerdict", opaqueVerdict(r)},
       {"opaqueAllOk", differing(r) == 0 && !r.opaque.empty()},
       {"opaque", opaque},
+      {"proposedOpaque", proposedOpaque},
+      {"hasProposedOpaque", !r.proposedOpaque.empty()},
+      {"openings", openings},
+      {"hasOpenings", !r.openings.empty()},
+      {"openingCount", std::to_string(r.openings.size())},
+      {"windowFactor", factorText(sectorFactor(r.proposed.glazing, r.baseline.glazing))},
+      {"wallFactor", factorText(sectorFactor(r.proposed.wall, r.baseline.wall))},
       {"windows", windows},
       {"hasWindows", !r.windows.empty()},
       {"namesVerdict", namesVerdict(r)},
@@ -585,6 +650,32 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
       rows.push_back({c.name, c.className, c.occupancy, fmt::format("{}-{}", requirementLetter(c), f.table(c)),
                       fmt::format("{}-{}", requirementLetter(c), f.computed(c)), f.thickness(c),
                       checkWord(c.matches) + (c.unknownMaterials.empty() ? "" : " (" + unknownNote(c) + ")")});
+    printTable(out, rows);
+  }
+
+  if (!r.proposedOpaque.empty()) {
+    fmt::print(out, "\nProposed opaque constructions beside the baseline:\n");
+    std::vector<std::vector<std::string>> rows = {
+        {"proposed", "class", "occupancy", "proposed", "table", "baseline", "baseline"}};
+    for (const ProposedOpaque& p : r.proposedOpaque) {
+      std::string letter = p.fFactor ? "F-" : p.className == className(ashrae::belowGradeWall) ? "C-" : "U-";
+      rows.push_back({withDescription(p.name, p.description), p.className, p.occupancy,
+                      letter + f.proposedValue(p, p.proposed) + (p.givenU ? " (given)" : ""), letter + f.tableOf(p),
+                      p.baselineName, letter + f.proposedValue(p, p.baseline)});
+    }
+    printTable(out, rows);
+  }
+
+  fmt::print(out, "\nWindow, door and skylight parts: {} (each on the page, in the JSON and with --csv)\n",
+             r.openings.size());
+  {
+    std::vector<std::vector<std::string>> rows = {{"sector", "window factor", "wall factor"}};
+    for (int s = 0; s < sectorCount; ++s)
+      rows.push_back({sectorName(s),
+                      factorText(sectorFactor(r.proposed.glazingBySector[s], r.baseline.glazingBySector[s])),
+                      factorText(sectorFactor(r.proposed.wallBySector[s], r.baseline.wallBySector[s]))});
+    rows.push_back({"total", factorText(sectorFactor(r.proposed.glazing, r.baseline.glazing)),
+                    factorText(sectorFactor(r.proposed.wall, r.baseline.wall))});
     printTable(out, rows);
   }
 

@@ -1,5 +1,5 @@
 // `qorbb report JOB.xml [-C DIR] [-o report.html] [--units si|ip] [--json FILE]
-// [--pdf FILE]`: after `qorbb run` on the same job, summarises what the
+// [--pdf FILE] [--csv FILE] [--allow-stale]`: after `qorbb run` on the same job, summarises what the
 // baseline changed and writes the report page, its data and its PDF.
 #include "report_subcommand.h"
 
@@ -50,6 +50,10 @@ void addReportCommand(CLI::App& app, Dispatch& dispatch) {
                   "docs/report.schema.json); - for standard output, which then holds the JSON alone")
       ->type_name("FILE");
   sub->add_option("--pdf", options->pdf, "Also print the page to PDF through headless Chromium (on the PATH)")
+      ->type_name("FILE");
+  sub->add_option("--csv", options->csv,
+                  "Also write every window, door and skylight part (block, orientation, proposed and baseline "
+                  "area, factor) as CSV, the rows of the JSON's openings, in SI")
       ->type_name("FILE");
   sub->add_flag("--allow-stale", options->allowStale,
                 "Report a baseline that is older than the job's inputs or lacks a variant the job asks for "

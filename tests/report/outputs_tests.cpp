@@ -239,7 +239,7 @@ TEST(ReportOutputs, PdfOfTheExample) {
     std::string pdf = (dir / "report.pdf").string();
     EXPECT_EQ(readFile(pdf).substr(0, 5), "%PDF-");
     std::string info = output("pdfinfo '" + pdf + "'", dir);
-    EXPECT_NE(info.find("Pages:           4\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           5\n"), std::string::npos) << info;
     EXPECT_NE(info.find("841.92 x 594.96 pts (A4)"), std::string::npos) << info;  // landscape
     std::string text = output("pdftotext -layout '" + pdf + "' -", dir);
     for (const std::string& figure : c.figures) EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;

@@ -5,11 +5,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "report_command.h"
+#include "report_model.h"
 #include "example_run.h"
 
 namespace qorbb::test {
@@ -235,6 +238,120 @@ TEST(ReportPage, WhatTheReviewerReadsInHeadlessChromium) {
     for (const std::string& t : c.present) EXPECT_NE(text.find(t), std::string::npos) << t;
     for (const std::string& t : c.absent) EXPECT_EQ(text.find(t), std::string::npos) << t;
   }
+}
+
+using Json = nlohmann::ordered_json;
+
+// Splits CSV text (quoted fields, doubled quotes, CRLF line ends) into rows.
+std::vector<std::vector<std::string>> csvRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') rows.back().back() += text[++i];
+      else if (c == '"') quoted = false;
+      else rows.back().back() += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      rows.back().emplace_back();
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      ++i;
+      rows.emplace_back(1);
+    } else {
+      rows.back().back() += c;
+    }
+  }
+  if (rows.back() == std::vector<std::string>(1)) rows.pop_back();
+  return rows;
+}
+
+// The proposed opaque constructions beside the baseline, by hand from their
+// layers; every window, door and skylight part with its change, alike on the
+// page, in the JSON and in the CSV.
+TEST(ReportPage, ProposedBesideBaselineAndEachOpening) {
+  TempDir dir;
+  // The name a modeller knows the curtain wall by, with a comma and quotes.
+  runExample(dir, {{"materials_office.xml", "<window name=\"curtainwall_glazing\" ",
+                    "<window name=\"curtainwall_glazing\" description=\"Curtain wall, &quot;CW-1&quot;\" "}});
+  report::ReportOptions options{"job.xml", dir.path().string(), "report.html"};
+  options.json = "report.json";
+  options.csv = "openings.csv";
+  std::ostringstream out, err;
+  ASSERT_EQ(report::runReportCommand(options, out, err), 0) << err.str();
+  // In the file's order of fields, which the CSV keeps.
+  Json json = Json::parse(readFile(dir / "report.json"));
+
+  // U = 1 / (Rsi + Rse + sum of thickness / conductivity): the wall 0.13 + 0.04 +
+  // 0.09/0.77 + 0.12/0.036 + 2 x 0.0125/0.25; the roof 0.10 + 0.04 + 0.008/0.23 +
+  // 0.14/0.023 + 0.0009/50; the below-grade wall without surface resistances.
+  struct Row {
+    const char* name;
+    const char* occupancy;
+    double proposed;
+    const char* page;  // the row as the browser shows its text
+  };
+  const Row rows[] = {
+      {"ext_wall_office", "nonresidential", 1 / (0.17 + 0.09 / 0.77 + 0.12 / 0.036 + 0.025 / 0.25),
+       "ext_wall_officewalls_steel_framednonresidentialU-0.2688U-0.363U-0.363walls_steel_framed_nr"},
+      {"roof_office", "nonresidential", 1 / (0.14 + 0.008 / 0.23 + 0.14 / 0.023 + 0.0009 / 50),
+       "roof_officeroofs_ins_above_decknonresidentialU-0.1597U-0.273U-0.273roofs_ins_above_deck_nr"},
+      {"basement_wall", "nonresidential", 0.4046, "basement_wallwalls_below_gradenonresidentialC-0.4046C-0.676C-0.676"},
+      {"ext_wall_storage", "semiheated", 0.3599, "ext_wall_storagewalls_steel_framedsemiheatedU-0.3599U-0.704U-0.704"},
+  };
+  const Json& proposed = json["proposed_opaque_constructions"];
+  EXPECT_EQ(proposed.size(), 8u);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto found = std::find_if(proposed.begin(), proposed.end(), [&](const Json& p) {
+      return p["name"] == row.name && p["occupancy"] == row.occupancy;
+    });
+    ASSERT_NE(found, proposed.end());
+    EXPECT_TRUE(report::sameAtFourDigits((*found)["proposed"].get<double>(), row.proposed)) << (*found)["proposed"];
+    EXPECT_FALSE((*found)["given_u_factor"].get<bool>());
+  }
+
+  // Every window, door and skylight part of the three blocks; the CSV holds
+  // the JSON's rows, field by field.
+  const Json& openings = json["openings"];
+  std::map<std::string, int> kinds;
+  for (const Json& o : openings) ++kinds[o["kind"].get<std::string>()];
+  EXPECT_EQ(kinds, (std::map<std::string, int>{{"door", 3}, {"skylight", 3}, {"window", 13}}));
+  std::vector<std::vector<std::string>> csv = csvRows(readFile(dir / "openings.csv"));
+  ASSERT_EQ(csv.size(), openings.size() + 1);
+  std::vector<std::string> keys;
+  for (const auto& item : openings[0].items()) keys.push_back(item.key());
+  EXPECT_EQ(csv[0], keys);
+  for (size_t i = 0; i < openings.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(csv[i + 1].size(), keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+      const Json& v = openings[i][keys[k]];
+      if (v.is_null()) EXPECT_EQ(csv[i + 1][k], "");
+      else if (v.is_string()) EXPECT_EQ(csv[i + 1][k], v.get<std::string>());
+      else EXPECT_EQ(std::stod(csv[i + 1][k]), v.get<double>()) << keys[k];
+    }
+  }
+  const Json& curtain = openings[0];
+  EXPECT_EQ(curtain["description"], "Curtain wall, \"CW-1\"");
+  EXPECT_EQ(curtain["orientation"], "south");
+  EXPECT_EQ(curtain["proposed_area"], 86.4);
+  // The south sector: glazing cut to 40 % of the building's gross wall, walls grown.
+  EXPECT_NEAR(curtain["factor"].get<double>(), json["sector_factors"][4]["window_factor"].get<double>(), 1e-9);
+  EXPECT_GT(json["sector_factors"][4]["wall_factor"].get<double>(), 1);
+
+#ifndef _WIN32
+  std::string browser = chromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not installed";
+  ASSERT_EQ(runBrowser(browser, dir, "--dump-dom", "dom.html"), 0) << readFile(dir / "browser.log");
+  std::string text = textOf(readFile(dir / "dom.html"));
+  for (const Row& row : rows) EXPECT_NE(text.find(row.page), std::string::npos) << row.page;
+  EXPECT_NE(text.find("office_groundcurtainwall_glazing Curtain wall, \"CW-1\"windowfenestr_metal_curtainsouth86.480.40.930"
+                      "curtainwall_glazing_fmc_nr"),
+            std::string::npos);
+  EXPECT_NE(text.find("19 parts; the factor is the baseline area over the proposed one."), std::string::npos);
+#endif
 }
 
 }  // namespace
