@@ -22,5 +22,6 @@ struct Dispatch {
 void addRunCommand(CLI::App& app, Dispatch& dispatch);
 void addExplainCommand(CLI::App& app, Dispatch& dispatch);
 void addImportCommand(CLI::App& app, Dispatch& dispatch);
+void addExportCommand(CLI::App& app, Dispatch& dispatch);
 
 }  // namespace qorbb::cli

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   addExplainCommand(app, dispatch);
   addReportCommand(app, dispatch);
   addImportCommand(app, dispatch);
+  addExportCommand(app, dispatch);
 
   std::vector<std::string> arguments = commandLineArguments(argc, argv);
   std::vector<const char*> pointers;

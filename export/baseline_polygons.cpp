@@ -298,7 +298,7 @@ BaselineOpenings baselineOpenings(const Polygon& host, const std::vector<Opening
 
   std::vector<FlatPolygon> placed(openings.size());
   std::vector<bool> changes(openings.size(), false);
-  std::optional<std::size_t> grownMisfit;
+  std::optional<std::size_t> misfit;
   for (std::size_t i = 0; i < openings.size(); ++i) {
     const OpeningShape& o = openings[i];
     FlatPolygon flat = frame.flat(o.polygon);
@@ -327,21 +327,16 @@ BaselineOpenings baselineOpenings(const Polygon& host, const std::vector<Opening
     result.polygons[i] = std::move(scaled);
   }
   // Every opening that changed size must fit: inside the host, clear of the
-  // others.
-  for (std::size_t i = 0; i < openings.size() && !grownMisfit; ++i) {
+  // others. One that grew past its host's edge does not; nor does a concave
+  // one that shrank out of a concave host.
+  for (std::size_t i = 0; i < openings.size() && !misfit; ++i) {
     if (!changes[i]) continue;
     bool fits = inside(placed[i], flatHost, eps);
     for (std::size_t j = 0; j < openings.size() && fits; ++j)
       if (j != i && overlap(placed[i], placed[j], eps)) fits = false;
-    if (fits) continue;
-    if (openings[i].baselineArea < openings[i].proposedArea) {
-      result.outcome = BaselineOpenings::Outcome::cannotPlace;
-      result.failed = i;
-      return result;
-    }
-    grownMisfit = i;
+    if (!fits) misfit = i;
   }
-  if (!grownMisfit) return result;
+  if (!misfit) return result;
 
   // One band for every opening that changes size.
   double target = 0, weighted = 0, weight = 0;
@@ -367,7 +362,7 @@ BaselineOpenings baselineOpenings(const Polygon& host, const std::vector<Opening
   std::optional<FlatPolygon> strip = band(flatHost, target, weight > 0 ? weighted / weight : 0, keep, eps);
   if (!strip || strip->size() < 3) {
     result.outcome = BaselineOpenings::Outcome::cannotPlace;
-    result.failed = *grownMisfit;
+    result.failed = *misfit;
     return result;
   }
   result.outcome = BaselineOpenings::Outcome::band;
@@ -400,10 +395,10 @@ Polygon turned(Polygon polygon, double degrees) {
   return polygon;
 }
 
-bool insidePolygon(const Polygon& inner, const Polygon& host) {
+bool insidePolygon(const Polygon& inner, const Polygon& host, double tolerance) {
   const Frame frame = frameOf(host);
   const FlatPolygon flatHost = frame.flat(host);
-  return inside(frame.flat(inner), flatHost, 1e-9 * std::max(sizeOf(flatHost), 1e-3));
+  return inside(frame.flat(inner), flatHost, tolerance * std::max(sizeOf(flatHost), 1e-3));
 }
 
 bool polygonsOverlap(const Polygon& a, const Polygon& b) {

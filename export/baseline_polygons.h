@@ -26,7 +26,7 @@ struct OpeningShape {
 struct BaselineOpenings {
   enum class Outcome {
     scaled,       // every opening scaled about its centroid, inside the host and clear of the others
-    band,         // the grown openings did not fit: one band holds their area
+    band,         // an opening did not fit: one band holds the area of all that change size
     cannotPlace,  // no placement: `failed` is the opening that cannot be placed
   };
   Outcome outcome = Outcome::scaled;
@@ -50,16 +50,17 @@ inline constexpr double sameArea = 1e-12;
 // result must lie inside the host polygon (touching its edges counts as
 // inside) and overlap no other opening of the host.
 //
-// Band: when an opening that grows does not fit, every opening of the host
-// that changes size is replaced by one band: the part of the host between
-// two lines level with the ground (for a horizontal host, two lines running
-// east-west), with the sum of their baseline areas. The band lies as close
-// to the openings' centroid as it can, within the host and clear of the
-// openings that keep their size (doors). It spans the host from edge to edge.
+// Band: when an opening that changes size does not fit (one that grows past
+// its host's edge, or a concave one that shrinks out of a concave host),
+// every opening of the host that changes size is replaced by one band: the
+// part of the host between two lines level with the ground (for a
+// horizontal host, two lines running east-west), with the sum of their
+// baseline areas. The band lies as close to the openings' centroid as it
+// can, within the host and clear of the openings that keep their size
+// (doors). It spans the host from edge to edge.
 //
-// Cannot place: an opening that shrinks but does not fit (a polygon not
-// star-shaped about its centroid), a band that does not fit, or an opening
-// whose baseline area is no area at all.
+// Cannot place: a band that does not fit, or an opening whose baseline area
+// is no area at all.
 BaselineOpenings baselineOpenings(const Polygon& host, const std::vector<OpeningShape>& openings);
 
 // A point turned about the vertical axis through the origin, clockwise seen
@@ -71,7 +72,8 @@ Polygon turned(Polygon polygon, double degrees);
 // Whether the polygon lies inside the host (edges may touch) and whether two
 // polygons of one plane overlap (touching is no overlap): the checks the
 // placement makes, for the tests of a written file.
-bool insidePolygon(const Polygon& inner, const Polygon& host);
+// Points closer to an edge than tolerance times the host's size lie on it.
+bool insidePolygon(const Polygon& inner, const Polygon& host, double tolerance = 1e-9);
 bool polygonsOverlap(const Polygon& a, const Polygon& b);
 
 }  // namespace qorbb::exporter

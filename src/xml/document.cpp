@@ -513,6 +513,34 @@ void removeAttribute(Element handle, std::string_view name) {
   xmlUnsetProp(element, reinterpret_cast<const xmlChar*>(n.c_str()));
 }
 
+std::string elementText(Element handle) {
+  xmlNodePtr element = nodeOf(handle);
+  if (!element) return {};
+  std::string text;
+  for (xmlNodePtr node = element->children; node; node = node->next) {
+    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) text.append(nameOf(node->content));
+  }
+  return text;
+}
+
+bool setElementText(Element handle, std::string_view text) {
+  xmlNodePtr element = nodeOf(handle);
+  if (!element || element->type != XML_ELEMENT_NODE) return false;
+  xmlNodePtr node = xmlNewDocTextLen(element->doc, reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size()));
+  if (!node) throw std::bad_alloc();
+  while (xmlNodePtr child = element->children) {
+    xmlUnlinkNode(child);
+    xmlFreeNode(child);
+  }
+  return xmlAddChild(element, node) != nullptr;
+}
+
+Element parentElement(Element handle) {
+  xmlNodePtr element = nodeOf(handle);
+  if (!element || !element->parent || element->parent->type != XML_ELEMENT_NODE) return nullptr;
+  return Element::of(element->parent);
+}
+
 std::string elementName(Element element) {
   return element ? std::string(nameOf(nodeOf(element)->name)) : std::string();
 }

@@ -117,6 +117,15 @@ bool hasAttribute(Element element, std::string_view name);
 bool setAttribute(Element element, std::string_view name, std::string_view value);
 void removeAttribute(Element element, std::string_view name);
 
+// The text the element holds directly (its text and CDATA children, in
+// order); empty for a null element.
+std::string elementText(Element element);
+// Replaces everything the element holds by one text node. False when the
+// write did not happen.
+bool setElementText(Element element, std::string_view text);
+// The element that holds element; null for the root and a null element.
+Element parentElement(Element element);
+
 std::string elementName(Element element);
 bool elementNameIs(Element element, std::string_view name);
 // The name of the document the element belongs to (its file name as read).

@@ -41,6 +41,15 @@ double maxZ(const Polygon& p) {
   return z;
 }
 
+// A wall shaped as an L on its side: a foot 1 wide and 3 high at the right,
+// a body 6 wide from 3 to 10, a column 1 wide above it at the left; inset
+// by the margin.
+Polygon ell(double m) {
+  auto at = [](double x, double z) { return Point{x, 0, z}; };
+  return {at(0 + m, 3 + m), at(5 + m, 3 + m), at(5 + m, 0 + m), at(6 - m, 0 + m), at(6 - m, 10 - m),
+          at(1 - m, 10 - m), at(1 - m, 14 - m), at(0 + m, 14 - m)};
+}
+
 TEST(BaselinePolygons, ScaleBandOrRefuse) {
   using Outcome = BaselineOpenings::Outcome;
   // A gable end: 10 wide, 3 to the eaves, 5 to the ridge.
@@ -61,6 +70,9 @@ TEST(BaselinePolygons, ScaleBandOrRefuse) {
       {"grows past the host, beside a door", wallRect(0, 0, 10, 4),
        {{wallRect(0.5, 0, 1, 2.1), 1.0}, {wallRect(3, 2.2, 6.5, 1.2), 1.6}}, Outcome::band},
       {"grows in a gable", gable, {{wallRect(1, 0.5, 8, 2.4), 1.4}}, Outcome::band},
+      // An L of a wall with an L of a window just inside it: shrunk about its
+      // centroid, the window's foot leaves the wall's.
+      {"shrinks out of a concave host", ell(0), {{ell(0.02), 0.5}}, Outcome::band},
       {"keeps its size", wallRect(0, 0, 10, 3), {{wallRect(0, 0, 10, 3), 1.0}}, Outcome::scaled},
       {"more than the host", wallRect(0, 0, 10, 3), {{wallRect(1, 0.5, 8, 2), 2.0}}, Outcome::cannotPlace, 0},
       {"no baseline area", wallRect(0, 0, 10, 3), {{wallRect(1, 1, 1, 1), 1.0}, {wallRect(4, 1, 1, 1), 0.0}},

@@ -147,6 +147,30 @@ TEST(Document, WalksSkipCommentsTextAndOtherNames) {
   EXPECT_EQ(findChild(root, "A"), nullptr);
 }
 
+// Text content, as gbXML keeps its numbers: read across text and CDATA, and
+// written in place of everything the element held; new elements take their
+// parent's namespace.
+TEST(Document, ElementTextAndParents) {
+  TempDir dir;
+  CXmlDoc doc = loadText(dir, "t.xml",
+                         "<r xmlns=\"urn:x\"><c>1.5<![CDATA[e3]]><!-- n --></c><d><e/>old</d></r>");
+  Element root = doc.rootElement("r");
+  Element c = findChild(root, "c");
+  EXPECT_EQ(elementText(c), "1.5e3");
+  EXPECT_EQ(parentElement(c), root);
+  EXPECT_EQ(parentElement(root), nullptr);
+  Element d = findChild(root, "d");
+  EXPECT_TRUE(setElementText(d, "a < b"));
+  EXPECT_EQ(firstChildElement(d), nullptr);
+  EXPECT_EQ(elementText(d), "a < b");
+  setElementText(appendNewChild(root, "n"), "7");
+  ReplacementFile file((dir / "saved.xml").string());
+  ASSERT_TRUE(doc.save(file));
+  const std::string text = readFile(dir / "saved.xml");
+  EXPECT_NE(text.find("<d>a &lt; b</d>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<n>7</n>"), std::string::npos) << text;
+}
+
 TEST(Document, WrongRootReadsLikeAnEmptyFile) {
   TempDir dir;
   CXmlDoc doc = loadText(dir, "w.xml", "<vutdata2><io parts=\"m.xml\"/></vutdata2>");
@@ -168,6 +192,9 @@ TEST(Document, NullElementsYieldNothing) {
   EXPECT_EQ(appendNewChild(nullptr, "a"), nullptr);
   EXPECT_EQ(appendCopy(nullptr, nullptr), nullptr);
   EXPECT_FALSE(setAttribute(nullptr, "a", "b"));
+  EXPECT_EQ(elementText(nullptr), "");
+  EXPECT_FALSE(setElementText(nullptr, "a"));
+  EXPECT_EQ(parentElement(nullptr), nullptr);
   removeAttribute(nullptr, "a");
   removeElement(nullptr);
 }
