@@ -1,0 +1,360 @@
+// Whole exports of the public gbXML buildings: import, baseline run through
+// the library, export; every variant measured from its own polygons against
+// the baseline model, then imported and run once more.
+#include <gtest/gtest.h>
+#include <qorbb/qorbb.h>
+
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <numbers>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "gbxml_export.h"
+#include "import.h"
+#include "report_model.h"
+#include "rules/sectors.h"
+#include "rules/vocabulary.h"
+#include "support/test_support.h"
+#include "xml/document.h"
+#include "xml/number.h"
+
+namespace qorbb::exporter {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// ---- The test's own reading of gbXML polygons -------------------------------
+struct Vec {
+  double x = 0, y = 0, z = 0;
+};
+
+std::vector<Vec> loopOf(Element owner) {
+  std::vector<Vec> points;
+  Element loop = findChild(findChild(owner, "PlanarGeometry"), "PolyLoop");
+  for (Element p = findChild(loop, "CartesianPoint"); p; p = findNextSibling(p, "CartesianPoint")) {
+    Element c = findChild(p, "Coordinate");
+    Vec v;
+    v.x = parseNumber(elementText(c));
+    v.y = parseNumber(elementText(c = findNextSibling(c, "Coordinate")));
+    v.z = parseNumber(elementText(findNextSibling(c, "Coordinate")));
+    points.push_back(v);
+  }
+  return points;
+}
+
+// Twice the area vector (Newell); its length is twice the area.
+Vec newell(const std::vector<Vec>& p) {
+  Vec n;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const Vec& a = p[i];
+    const Vec& b = p[(i + 1) % p.size()];
+    n.x += (a.y - b.y) * (a.z + b.z);
+    n.y += (a.z - b.z) * (a.x + b.x);
+    n.z += (a.x - b.x) * (a.y + b.y);
+  }
+  return n;
+}
+double areaOf(const std::vector<Vec>& p) {
+  Vec n = newell(p);
+  return std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z) / 2;
+}
+Polygon asPolygon(const std::vector<Vec>& p) {
+  Polygon out;
+  for (const Vec& v : p) out.push_back({v.x, v.y, v.z});
+  return out;
+}
+
+double angleBetween(double a, double b) {
+  double d = std::fmod(std::fabs(a - b), 360.0);
+  return std::min(d, 360 - d);
+}
+
+// ---- The model files ----------------------------------------------------------
+struct ModelPart {
+  std::string name, ashraeType, orientation;
+  double rotate = 0;
+  double buildingRotate = 0;
+};
+
+bool glazing(const ModelPart& p) { return p.ashraeType.rfind("opaquedoor", 0) != 0; }
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The parts of a variant's geometry files by gbXML id (the first one of a
+// surface split into bands).
+std::map<std::string, ModelPart> variantParts(const fs::path& folder, const std::string& suffix) {
+  std::map<std::string, ModelPart> parts;
+  CXmlDoc zones;
+  zones.load(test::utf8(folder / import::kZoneFile));
+  for (Element b = findChild(findChild(zones.rootElement("zutdata"), "thermal_blocks"), "thermal_block"); b;
+       b = findNextSibling(b, "thermal_block")) {
+    CXmlDoc geometry;
+    geometry.load(test::utf8(folder / variantFileName(getAttribute(b, "input"), suffix)));
+    Element building = findChild(geometry.rootElement("vutdata"), "building");
+    EXPECT_TRUE(building) << getAttribute(b, "input") << suffix;
+    const double rotate = parseNumber(getAttribute(building, "rotate"));
+    for (Element p = findChild(findChild(building, "building_parts"), "building_part"); p;
+         p = findNextSibling(p, "building_part"))
+      parts.emplace(getAttribute(p, "gbxml_id"),
+                    ModelPart{getAttribute(p, "name"), getAttribute(p, "ashraetype"), getAttribute(p, "orientation"),
+                              parseNumber(getAttribute(p, "rotate")), rotate});
+  }
+  return parts;
+}
+
+// The baseline material file's constructions by name.
+std::map<std::string, Element> constructions(const CXmlDoc& materials) {
+  std::map<std::string, Element> out;
+  Element list = findChild(materials.rootElement("mutdata"), "building_parts");
+  for (Element c = firstChildElement(list); c; c = nextSiblingElement(c)) out.emplace(getAttribute(c, "name"), c);
+  return out;
+}
+
+std::map<std::string, Element> byId(Element root, const char* name) {
+  std::map<std::string, Element> out;
+  for (Element e = findChild(root, name); e; e = findNextSibling(e, name)) out.emplace(getAttribute(e, "id"), e);
+  return out;
+}
+
+// What the polygons of one exported variant add up to, in m2.
+struct Measured {
+  double glazing = 0, grossWall = 0, skylight = 0, grossRoof = 0;
+  std::array<double, report::sectorCount> glazingBySector{};
+};
+
+// Measures one exported variant and checks it part by part: openings inside
+// their hosts and clear of each other, azimuths, window and door values.
+Measured measure(const fs::path& file, const fs::path& folder, const std::string& suffix,
+                 const report::BaselineReport& report) {
+  Measured m;
+  CXmlDoc doc;
+  doc.load(test::utf8(file));
+  Element root = doc.rootElement("gbXML");
+  EXPECT_TRUE(root) << file;
+  EXPECT_FALSE(getAttribute(root, "version").empty());
+  const std::string unit = getAttribute(root, "lengthUnit");
+  const double metres = unit == "Feet" ? 0.3048 : unit == "Yards" ? 0.9144 : 1.0;
+  const double m2 = metres * metres;
+  Element campus = findChild(root, "Campus");
+  const double cadAzimuth = parseNumber(elementText(findChild(findChild(campus, "Location"), "CADModelAzimuth")));
+  const auto parts = variantParts(folder, suffix);
+  CXmlDoc materials;
+  materials.load(test::utf8(folder / "materials_baseline.xml"));
+  const auto materialParts = constructions(materials);
+  const auto windowTypes = byId(root, "WindowType");
+  const auto gbConstructions = byId(root, "Construction");
+  // The U-factors of the run's layers; a slab's F-factor has none.
+  std::map<std::string, double> opaqueU;
+  std::set<std::string> fFactor;
+  for (const report::OpaqueCheck& c : report.opaque) {
+    if (c.fFactor) fFactor.insert(c.name);
+    else if (c.computed) opaqueU[c.name] = *c.computed;
+  }
+
+  auto checkAzimuth = [&](Element e, const ModelPart& p, const std::vector<Vec>& polygon) {
+    if (!isCompassName(p.orientation) || polygon.size() < 3) return;
+    const Vec n = newell(polygon);
+    // Floors face a compass direction too; their azimuth says nothing.
+    if (std::fabs(n.z) > 0.5 * std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z)) return;
+    const double measured = std::atan2(n.x, n.y) * 180 / std::numbers::pi + cadAzimuth;
+    const double expected = sectorAzimuth(compassSector(p.orientation), p.rotate) + p.buildingRotate;
+    EXPECT_LT(angleBetween(measured, expected), 0.01) << getAttribute(e, "id") << " " << p.orientation << " " << p.rotate;
+  };
+
+  for (Element s = findChild(campus, "Surface"); s; s = findNextSibling(s, "Surface")) {
+    const std::string id = getAttribute(s, "id");
+    auto part = parts.find(id);
+    if (part == parts.end()) continue;
+    const std::vector<Vec> host = loopOf(s);
+    checkAzimuth(s, part->second, host);
+    const bool wall = startsWith(part->second.name, "walls_steel_framed");
+    const bool roof = startsWith(part->second.name, "roofs_ins_above_deck");
+    // The baseline opaque U-factor, as the run's material file gives it.
+    auto c = gbConstructions.find(getAttribute(s, "constructionIdRef"));
+    EXPECT_NE(c, gbConstructions.end()) << id;
+    if (c != gbConstructions.end() && opaqueU.count(part->second.name))
+      EXPECT_NEAR(parseNumber(elementText(findChild(c->second, "U-value"))), opaqueU[part->second.name],
+                  1e-9 * opaqueU[part->second.name])
+          << id;
+    if (c != gbConstructions.end() && fFactor.count(part->second.name)) EXPECT_FALSE(findChild(c->second, "U-value")) << id;
+    double hostArea = areaOf(host) * m2, notGlazing = 0;
+    std::vector<std::vector<Vec>> openings;
+    for (Element o = findChild(s, "Opening"); o; o = findNextSibling(o, "Opening")) {
+      const std::vector<Vec> polygon = loopOf(o);
+      openings.push_back(polygon);
+      const double a = areaOf(polygon) * m2;
+      auto op = parts.find(getAttribute(o, "id"));
+      if (op == parts.end() || !glazing(op->second)) {
+        notGlazing += a;
+      } else if (op->second.orientation == "roof") {
+        m.skylight += a;
+      } else {
+        m.glazing += a;
+        const SectorSplit split = splitAzimuth(sectorAzimuth(compassSector(op->second.orientation), op->second.rotate) +
+                                               op->second.buildingRotate);
+        m.glazingBySector[static_cast<std::size_t>(split.first)] += split.firstWeight * a;
+        m.glazingBySector[static_cast<std::size_t>(split.second)] += split.secondWeight * a;
+      }
+      if (op == parts.end()) continue;
+      checkAzimuth(o, op->second, polygon);
+      // U and SHGC of the opening against the baseline material file.
+      auto baseline = materialParts.find(op->second.name);
+      EXPECT_NE(baseline, materialParts.end()) << op->second.name;
+      if (baseline == materialParts.end()) continue;
+      const double u = parseNumber(getAttribute(baseline->second, "u_value"));
+      if (glazing(op->second)) {
+        auto type = windowTypes.find(getAttribute(o, "windowTypeIdRef"));
+        EXPECT_NE(type, windowTypes.end()) << getAttribute(o, "id");
+        if (type == windowTypes.end()) continue;
+        EXPECT_DOUBLE_EQ(parseNumber(elementText(findChild(type->second, "U-value"))), u);
+        EXPECT_DOUBLE_EQ(parseNumber(elementText(findChild(type->second, "SolarHeatGainCoeff"))),
+                         parseNumber(getAttribute(baseline->second, "solar_transmission_total")) / 100);
+      } else {
+        auto door = gbConstructions.find(getAttribute(o, "constructionIdRef"));
+        EXPECT_NE(door, gbConstructions.end()) << getAttribute(o, "id");
+        if (door != gbConstructions.end())
+          EXPECT_DOUBLE_EQ(parseNumber(elementText(findChild(door->second, "U-value"))), u);
+      }
+    }
+    // Every opening inside its host (to the source's own precision) and
+    // clear of the others.
+    for (std::size_t i = 0; i < openings.size(); ++i) {
+      EXPECT_TRUE(insidePolygon(asPolygon(openings[i]), asPolygon(host), 1e-6)) << id << " opening " << i;
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(polygonsOverlap(asPolygon(openings[i]), asPolygon(openings[j]))) << id << " " << i << " " << j;
+    }
+    if (wall) m.grossWall += hostArea - notGlazing;
+    if (roof) m.grossRoof += hostArea - notGlazing;
+  }
+  return m;
+}
+
+// ---- Import, run, export ------------------------------------------------------
+struct Case {
+  const char* file;
+  const char* edition;
+  const char* buildingType;  // empty: none
+};
+
+fs::path importAndRun(const fs::path& gbxml, const fs::path& folder, const Case& c) {
+  import::ImportOptions options;
+  options.input = gbxml;
+  options.outputFolder = folder;
+  options.climateZone = "zone5";
+  options.settings = fs::path(QORBB_SETTINGS_DIR) / (std::string("settings-90.1-") + c.edition + "-si.xml");
+  options.buildingAreaType = c.buildingType;
+  const import::ImportResult imported = import::importGbxml(options);
+  EXPECT_EQ(imported.status, 0) << imported.message;
+  test::ScopedCwd cwd(folder);
+  EXPECT_EQ(QORBB_run(import::kJobFile), QORBB_OK);
+  return folder;
+}
+
+report::BaselineReport reportOf(const fs::path& folder) {
+  std::string error;
+  auto report = report::readBaselineReport(folder, import::kJobFile, error);
+  EXPECT_TRUE(report) << error;
+  return report ? *report : report::BaselineReport{};
+}
+
+double ratio(double part, double whole) { return whole > 0 ? part / whole : 0; }
+
+class ExportedBuilding : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ExportedBuilding, VariantsMeasuredRoundTripAndBaselineOfTheBaseline) {
+  const Case& c = GetParam();
+  TempDir dir;
+  const fs::path model = importAndRun(test::fixturePath(std::string("gbxml/") + c.file), dir / "model", c);
+  const report::BaselineReport first = reportOf(model);
+  const ExportResult exported = exportBaseline({model, import::kJobFile, {}});
+  ASSERT_EQ(exported.status, 0) << exported.message;
+  ASSERT_EQ(exported.written.size(), 4u);
+
+  const double total = first.baseline.grossWall() + first.baseline.grossRoof();
+  const char* suffixes[] = {"_baseline_000", "_baseline_090", "_baseline_180", "_baseline_270"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(suffixes[i]);
+    EXPECT_EQ(exported.written[i].filename().string(), fs::path(c.file).stem().string() + suffixes[i] + ".xml");
+    const Measured m = measure(exported.written[i], model, suffixes[i], first);
+    EXPECT_NEAR(m.glazing, first.baseline.glazing, 1e-9 * total);
+    EXPECT_NEAR(m.grossWall, first.baseline.grossWall(), 1e-9 * total);
+    EXPECT_NEAR(m.skylight, first.baseline.skylight, 1e-9 * total);
+    EXPECT_NEAR(m.grossRoof, first.baseline.grossRoof(), 1e-9 * total);
+    if (i == 0)
+      for (int s = 0; s < report::sectorCount; ++s)
+        EXPECT_NEAR(m.glazingBySector[static_cast<std::size_t>(s)], first.baseline.glazingBySector[static_cast<std::size_t>(s)],
+                    1e-9 * total)
+            << report::sectorName(s);
+    // The ratios the baseline asks for: 40 % at most, or the building type's.
+    const double wwr = ratio(m.glazing, m.grossWall);
+    if (std::string(c.edition) == "2007") EXPECT_LE(wwr, 0.4 + 1e-9);
+    if (i == 0)
+      std::cout << c.file << " " << c.edition << " " << c.buildingType << ": window-to-wall proposed "
+                << ratio(first.proposed.glazing, first.proposed.grossWall()) << ", exported " << wwr
+                << "; skylight-to-roof proposed " << ratio(first.proposed.skylight, first.proposed.grossRoof())
+                << ", exported " << ratio(m.skylight, m.grossRoof) << "\n";
+  }
+
+  // Round trip: the exported _000 building imported and run again.
+  const fs::path again = importAndRun(exported.written[0], dir / "again", c);
+  const report::BaselineReport second = reportOf(again);
+  auto same = [&](double a, double b, const char* what) { EXPECT_NEAR(a, b, 1e-9 * total) << what; };
+  for (int s = 0; s < report::sectorCount; ++s) {
+    SCOPED_TRACE(report::sectorName(s));
+    const auto k = static_cast<std::size_t>(s);
+    same(second.proposed.glazingBySector[k], first.baseline.glazingBySector[k], "glazing");
+    same(second.proposed.wallBySector[k] + second.proposed.glazingBySector[k],
+         first.proposed.wallBySector[k] + first.proposed.glazingBySector[k], "gross wall");
+    // The baseline of the baseline is the baseline.
+    same(second.baseline.glazingBySector[k], second.proposed.glazingBySector[k], "glazing again");
+    same(second.baseline.wallBySector[k], second.proposed.wallBySector[k], "wall again");
+  }
+  same(second.proposed.glazing, first.baseline.glazing, "glazing");
+  same(second.proposed.grossWall(), first.baseline.grossWall(), "gross wall");
+  same(second.proposed.skylight, first.baseline.skylight, "skylights");
+  same(second.proposed.grossRoof(), first.baseline.grossRoof(), "gross roof");
+  same(second.baseline.skylight, second.proposed.skylight, "skylights again");
+  same(second.baseline.roof, second.proposed.roof, "roof again");
+
+  std::map<std::string, double> firstOpaque, secondOpaque;
+  for (const report::OpaqueCheck& o : first.opaque) firstOpaque[o.name] = o.computed.value_or(-1);
+  for (const report::OpaqueCheck& o : second.opaque) secondOpaque[o.name] = o.computed.value_or(-1);
+  EXPECT_EQ(firstOpaque, secondOpaque);
+  using Window = std::tuple<std::string, std::string, std::string, std::string, std::string>;
+  std::multiset<Window> firstWindows, secondWindows;
+  for (const report::WindowCheck& w : first.windows)
+    firstWindows.insert({w.row, w.occupancy, w.baselineU, w.baselineTotal, w.baselineDirect});
+  for (const report::WindowCheck& w : second.windows)
+    secondWindows.insert({w.row, w.occupancy, w.baselineU, w.baselineTotal, w.baselineDirect});
+  // The same baseline windows: only those that the first run made and a
+  // building still uses come back.
+  std::set<Window> firstSet(firstWindows.begin(), firstWindows.end()), secondSet(secondWindows.begin(), secondWindows.end());
+  EXPECT_EQ(firstSet, secondSet);
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = fs::path(info.param.file).stem().string() + "_" + info.param.edition;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenStudioModels, ExportedBuilding,
+    ::testing::Values(Case{"TwoStoryOffice_Trane.xml", "2007", ""},
+                      Case{"TwoStoryOffice_Trane.xml", "2019", "Office <= 5,000 sq ft"},
+                      Case{"gbXMLStandard_Single_Family_Residential_2016.xml", "2007", ""},
+                      Case{"gbXMLStandard_Single_Family_Residential_2016.xml", "2019", "Office 5,000 to 50,000 sq ft"},
+                      Case{"11_Jay_St.xml", "2007", ""}, Case{"11_Jay_St.xml", "2019", "Retail (stand alone)"},
+                      Case{"TestCube.xml", "2007", ""}, Case{"TestCube.xml", "2019", "All others"},
+                      Case{"TestCubeAlternateUnits.xml", "2007", ""},
+                      Case{"TestCubeAlternateUnits.xml", "2019", "All others"}, Case{"seb.xml", "2007", ""},
+                      Case{"seb.xml", "2019", "Office 5,000 to 50,000 sq ft"}),
+    caseName);
+
+}  // namespace
+}  // namespace qorbb::exporter
