@@ -65,7 +65,9 @@ inline constexpr FileHandle noFile = -1;
 // symbolic link, the file at the end of its chain of links (a relative link
 // read from the link's own folder; a dangling link names the file to
 // create), so that the link stays and the file it names is replaced. Empty
-// when the chain cannot be followed (a loop, a link that cannot be read).
+// when the chain cannot be followed (a loop, a link that cannot be read) or
+// ends at something other than a regular file (a FIFO, a device, a folder):
+// a save replaces nothing else.
 std::string saveTarget(const std::string& path);
 
 // Creates a new, empty file in the folder of target, under a name that

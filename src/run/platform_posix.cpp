@@ -65,8 +65,11 @@ std::string saveTarget(const std::string& path) {
   // As many links as the kernel itself follows in one path.
   for (int links = 0; links <= 40; ++links) {
     struct stat info;
-    // Not a link, or nothing there (the file to create): the end of the chain.
-    if (target.empty() || ::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+    // Nothing there (the file to create) or a regular file: the end of the
+    // chain. Anything else (a FIFO, a device, a socket, a folder) is not
+    // replaced by a save.
+    if (target.empty() || ::lstat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return target;
+    if (!S_ISLNK(info.st_mode)) break;
     if (links == 40) break;
     std::string named;
     if (!readLink(target, static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0), named)) break;

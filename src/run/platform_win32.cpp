@@ -103,7 +103,20 @@ void unloadLibrary(LibraryHandle library) {
 
 // Symbolic links are not followed on Windows: a save replaces the file
 // that the path itself names.
-std::string saveTarget(const std::string& path) { return path; }
+std::string saveTarget(const std::string& path) {
+  std::wstring wide = widePath(path);
+  if (wide.empty()) return path;
+  // Nothing there (the file to create) or a file on a disk: the path itself.
+  // A folder or a device ("NUL", "CON", a named pipe) is not replaced.
+  Handle file(::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) return path;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file.get(), &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return std::string();
+  return path;
+}
 
 FileHandle createTemporaryFile(const std::string& target, std::string& temporaryPath) {
   if (target.empty() || target.back() == '/' || target.back() == '\\') return noFile;

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <qorbb/qorbb.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <functional>
 #include <map>
 
@@ -129,6 +133,41 @@ TEST(NothingLost, RefusedSaveLeavesTheOtherFilesWritten) {
   // name its proposed path gives.
   EXPECT_NE(readFile("materials_office_baseline_baseline.xml").find("walls_steel_framed_sh"), std::string::npos);
 }
+
+#ifndef _WIN32
+// A save replaces only a regular file: a FIFO or a device where an output or
+// the log goes (directly, or at the end of a link) is left as it is, and the
+// save is refused.
+TEST(NothingLost, TargetsThatAreNoRegularFilesStayAsTheyAre) {
+  struct Target {
+    const char* name;
+    const char* path;  // the output's path in the job's folder
+    bool throughLink;
+    int status;
+    std::vector<std::string> refused;
+  };
+  const Target targets[] = {
+      {"a geometry variant that is a FIFO", "office_ground_baseline_090.xml", false, QORBB_FAILED,
+       {"office_ground_baseline_090.xml"}},
+      {"a material file linked to a FIFO", "materials_office_baseline.xml", true, QORBB_FAILED,
+       {"materials_office_baseline.xml"}},
+      {"a log that is a FIFO", "baseline_log.xml", false, QORBB_NO_LOG, {}},
+  };
+  for (const Target& t : targets) {
+    SCOPED_TRACE(t.name);
+    TempDir dir;
+    copyFolder(examplePath("office"), dir.path());
+    const fs::path fifo = dir / (t.throughLink ? "pipe" : t.path);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    if (t.throughLink) fs::create_symlink("pipe", dir / t.path);
+    ScopedCwd cwd(dir.path());
+    EXPECT_EQ(QORBB_run("job.xml"), t.status);
+    if (t.status != QORBB_NO_LOG) EXPECT_EQ(refusedSaves("baseline_log.xml"), t.refused);
+    EXPECT_TRUE(fs::is_fifo(fifo)) << "the FIFO was replaced";
+    if (t.throughLink) EXPECT_TRUE(fs::is_symlink(dir / t.path));
+  }
+}
+#endif
 
 #ifdef QORBB_SAMPLE_CORE
 TEST(NothingLost, AveragedResultOverTheZoneFileIsRefused) {
