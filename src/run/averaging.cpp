@@ -38,7 +38,7 @@ bool advanceCursors(std::vector<Element>& cursors) {
 }  // namespace
 
 bool averageResults() {
-  const RunState& state = runState();
+  RunState& state = runState();
   if (state.averagedResultPath.empty() || state.resultFiles.size() < 2) return false;
 
   std::vector<CXmlDoc> files;
@@ -50,6 +50,9 @@ bool averageResults() {
       reportEvent(Event::resultFileUnreadable, {path});
       return true;
     }
+    // A file read is an input of the run: neither the averaged file nor the
+    // log is saved over it.
+    rememberInputFile(state.inputFiles, path);
     files.push_back(std::move(doc));
   }
 

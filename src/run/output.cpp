@@ -3,12 +3,34 @@
 // only when the one before it succeeded.
 #include "geometry/geometry.h"
 #include "materials/materials.h"
+#include "run/events.h"
+#include "run/output_guard.h"
 #include "run/phases.h"
 #include "run/run_state.h"
 #include "xml/number.h"
 #include "zones/zones.h"
 
 namespace qorbb {
+namespace {
+
+// Every file the run writes itself: the geometry and
+// zone files of each variant, the material files, the averaged result and
+// the log.
+std::vector<std::string> outputFiles(const RunState& state) {
+  std::vector<std::string> files;
+  for (const std::string& suffix : state.variantSuffixes) {
+    for (const VUTData& record : state.geometries) files.push_back(variantFileName(record.path(), suffix));
+  }
+  for (const std::string& suffix : state.variantSuffixes) files.push_back(variantFileName(state.zones.path(), suffix));
+  for (const MUTData& mut : state.materialFiles) files.push_back(variantFileName(mut.path(), state.singleSuffix));
+  if (state.callCore && state.variantSuffixes.size() > 1 && !state.averagedResultPath.empty()) {
+    files.push_back(state.averagedResultPath);
+  }
+  files.push_back(state.logPath);
+  return files;
+}
+
+}  // namespace
 
 bool writeBaselineModel() {
   RunState& state = runState();
@@ -18,16 +40,22 @@ bool writeBaselineModel() {
     state.variantSuffixes.push_back(state.singleSuffix);
   }
 
-  if (applyBaselineConstructions()) return true;
-  if (writeBaselineGeometry()) return true;
-  if (writeZoneFiles()) return true;
-
   // The result file of the whole building: the single geometry file's when
   // there is one, else the zone file's; with the unrotated suffix.
   std::string output = state.geometries.size() == 1
                            ? getAttribute(findChild(state.geometries.front().rootElement("vutdata"), "io"), "output")
                            : getAttribute(findChild(state.zones.rootElement("zutdata"), "io"), "output");
   state.averagedResultPath = variantFileName(output, state.singleSuffix);
+
+  // No file the run writes may take the place of another one it writes.
+  if (auto same = sameFile(outputFiles(state))) {
+    reportEvent(Event::outputsAreOneFile, {same->first, same->second});
+    return true;
+  }
+
+  if (applyBaselineConstructions()) return true;
+  if (writeBaselineGeometry()) return true;
+  if (writeZoneFiles()) return true;
 
   pruneMaterialFiles(state.materialFiles);
   return saveMaterialFiles();

@@ -1,5 +1,7 @@
 #include "run/output_guard.h"
 
+#include <map>
+
 #include "run/platform.h"
 #include "run/replacement_file.h"
 
@@ -12,6 +14,15 @@ void rememberInputFile(InputFiles& inputFiles, const std::string& path) {
 bool isInputFile(const InputFiles& inputFiles, const std::string& path) {
   auto id = platform::fileId(path);
   return id && inputFiles.contains(*id);
+}
+
+std::optional<std::pair<std::string, std::string>> sameFile(const std::vector<std::string>& paths) {
+  std::map<std::string, const std::string*> byFile;
+  for (const std::string& path : paths) {
+    auto [at, added] = byFile.emplace(platform::resolvedPath(path), &path);
+    if (!added) return std::pair(*at->second, path);
+  }
+  return std::nullopt;
 }
 
 bool saveOutput(const InputFiles& inputFiles, const CXmlDoc& doc, const std::string& path) {

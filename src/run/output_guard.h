@@ -1,8 +1,11 @@
 // Saving output files without ever overwriting a file the run has read.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "run/platform.h"
 #include "xml/document.h"
@@ -16,6 +19,10 @@ using InputFiles = std::set<platform::FileId>;
 void rememberInputFile(InputFiles& inputFiles, const std::string& path);
 // True when path names (now) one of the input files.
 bool isInputFile(const InputFiles& inputFiles, const std::string& path);
+// The first two paths of the list that name one file once resolved
+// (links followed, "." and ".." taken away); none when every path names a
+// file of its own.
+std::optional<std::pair<std::string, std::string>> sameFile(const std::vector<std::string>& paths);
 // Saves the document at path unless that is one of the input files. False
 // when refused or when the save failed.
 bool saveOutput(const InputFiles& inputFiles, const CXmlDoc& doc, const std::string& path);

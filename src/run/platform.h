@@ -21,6 +21,11 @@ struct FileId {
 
 std::optional<FileId> fileId(const std::string& path);
 
+// The path as the file system resolves it: absolute, links followed as far
+// as they lead, "." and ".." taken away; on Windows in one letter case. Two
+// paths of one result name the same file (or the same file to create).
+std::string resolvedPath(const std::string& path);
+
 // The handle of a loaded library, or null.
 using LibraryHandle = void*;
 LibraryHandle loadLibrary(const std::string& path);

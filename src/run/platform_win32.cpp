@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <climits>
+#include <filesystem>
+#include <system_error>
 
 #include "run/platform.h"
 
@@ -71,6 +73,20 @@ std::optional<FileId> fileId(const std::string& path) {
   // letter case, short name or hard link of the file.
   return FileId{info.dwVolumeSerialNumber,
                 (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::string resolvedPath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path given(std::u8string(path.begin(), path.end()));
+  std::filesystem::path absolute = std::filesystem::absolute(given, error);
+  if (error) return path;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+  if (error) resolved = absolute.lexically_normal();
+  // Windows file names are one file in any letter case.
+  std::wstring wide = resolved.wstring();
+  if (!wide.empty()) ::CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+  std::u8string text = std::filesystem::path(wide).u8string();
+  return std::string(text.begin(), text.end());
 }
 
 LibraryHandle loadLibrary(const std::string& path) {

@@ -134,6 +134,54 @@ TEST(NothingLost, RefusedSaveLeavesTheOtherFilesWritten) {
   EXPECT_NE(readFile("materials_office_baseline_baseline.xml").find("walls_steel_framed_sh"), std::string::npos);
 }
 
+// The output files of one run, each named twice (two variants, or an output
+// and the log), refuse the run before anything is written, with the pair of
+// paths; only the log is written.
+TEST(NothingLost, OutputsThatAreOneFileRefuseTheRun) {
+  struct Collision {
+    const char* name;
+    std::function<void(const fs::path& dir)> prepare;
+    std::vector<std::string> paths;  // the arguments of the event
+  };
+  const Collision collisions[] = {
+      {"the 0 degree suffix that of 90 degrees",
+       [](const fs::path& d) { edit(d / "job.xml", "ext000=\"_baseline_000\"", "ext000=\"_baseline_090\""); },
+       {"office_ground_baseline_090.xml", "office_ground_baseline_090.xml"}},
+      {"a suffix that leads every file of a variant into one",
+       [](const fs::path& d) {
+         for (const char* folder : {"office_ground_x", "office_upper_x", "storage_x", "zones_x"}) fs::create_directory(d / folder);
+         edit(d / "job.xml", "ext090=\"_baseline_090\"", "ext090=\"_x/../injected\"");
+       },
+       {"office_ground_x/../injected.xml", "office_upper_x/../injected.xml"}},
+      {"the log named like a zone variant",
+       [](const fs::path& d) { edit(d / "job.xml", "log=\"baseline_log.xml\"", "log=\"zones_baseline_180.xml\""); },
+       {"zones_baseline_180.xml", "zones_baseline_180.xml"}},
+      {"a material file named like a geometry variant",
+       [](const fs::path& d) {
+         fs::rename(d / "materials_storage.xml", d / "storage_baseline_090");
+         edit(d / "storage.xml", "parts=\"materials_storage.xml\"", "parts=\"storage_baseline_090\"");
+         edit(d / "job.xml", "ext=\"_baseline\"", "ext=\".xml\"");
+       },
+       {"storage_baseline_090.xml", "storage_baseline_090.xml"}},
+  };
+  for (const Collision& c : collisions) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    copyFolder(examplePath("office"), dir.path());
+    c.prepare(dir.path());
+    const std::map<std::string, std::string> before = snapshot(dir.path());
+    ScopedCwd cwd(dir.path());
+    EXPECT_EQ(QORBB_run("job.xml"), QORBB_FAILED);
+    const std::string log = readFile("job.xml").find("zones_baseline_180") == std::string::npos ? "baseline_log.xml" : "zones_baseline_180.xml";
+    std::vector<LogEvent> events = readLog(log);
+    EXPECT_EQ(events, (std::vector<LogEvent>{{1027, c.paths}}));
+    std::map<std::string, std::string> after = snapshot(dir.path());
+    after.erase(log);
+    EXPECT_EQ(after, before) << "a file was written";
+    EXPECT_FALSE(fs::exists("injected.xml"));
+  }
+}
+
 #ifndef _WIN32
 // A save replaces only a regular file: a FIFO or a device where an output or
 // the log goes (directly, or at the end of a link) is left as it is, and the
@@ -170,6 +218,41 @@ TEST(NothingLost, TargetsThatAreNoRegularFilesStayAsTheyAre) {
 #endif
 
 #ifdef QORBB_SAMPLE_CORE
+// The result files the averaging reads are inputs of the run: the averaged
+// file is not saved over the 0 degree result it has just read, and a log
+// named like a result file does not take its place.
+TEST(NothingLost, ResultFilesTheAveragingReadsAreKept) {
+  auto withCore = [](const fs::path& d) {
+    edit(d / "job.xml", "<call_qorcore value=\"false\"/>", "<call_qorcore value=\"true\"/>");
+    edit(d / "job.xml", "settings=\"settings.xml\"", std::string("settings=\"settings.xml\" corepath=\"") + QORBB_SAMPLE_CORE + "\"");
+  };
+  struct Kept {
+    const char* name;
+    const char* from;
+    const char* to;
+    int status;
+  };
+  const Kept cases[] = {
+      {"the averaged result named like the 0 degree result", "ext=\"_baseline\"", "ext=\"_baseline_000\"", QORBB_FAILED},
+      {"the log named like the 90 degree result", "log=\"baseline_log.xml\"", "log=\"building_results_baseline_090.xml\"",
+       QORBB_NO_LOG},
+  };
+  for (const Kept& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    copyFolder(examplePath("office"), dir.path());
+    withCore(dir.path());
+    edit(dir / "job.xml", c.from, c.to);
+    ScopedCwd cwd(dir.path());
+    EXPECT_EQ(QORBB_run("job.xml"), c.status);
+    if (c.status == QORBB_FAILED) EXPECT_EQ(refusedSaves("baseline_log.xml"), std::vector<std::string>{"building_results_baseline_000.xml"});
+    // Every result file is still the one the core wrote.
+    for (const char* result : {"building_results_baseline_000.xml", "building_results_baseline_090.xml"}) {
+      EXPECT_NE(readFile(result).find("<qordata"), std::string::npos) << result;
+    }
+  }
+}
+
 TEST(NothingLost, AveragedResultOverTheZoneFileIsRefused) {
   // The zone file's result path has no extension, so with the single
   // suffix ".xml" the averaged results would land on the zone file itself.
