@@ -748,7 +748,8 @@ ExportResult exportBaseline(const ExportOptions& options) {
     result.message = error;
     return result;
   }
-  const fs::path output = options.output.empty() ? model->modelFolder : resolve(model->base, utf8Of(options.output));
+  const fs::path output =
+      (options.output.empty() ? model->modelFolder : resolve(model->base, utf8Of(options.output))).lexically_normal();
   std::error_code ec;
   if (!fs::is_directory(output, ec)) {
     result.status = 1;

@@ -5,6 +5,7 @@
 #include <qorbb/qorbb.h>
 
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <numbers>
@@ -15,6 +16,7 @@
 
 #include "gbxml_export.h"
 #include "import.h"
+#include "import_record.h"
 #include "report_model.h"
 #include "rules/sectors.h"
 #include "rules/vocabulary.h"
@@ -355,6 +357,180 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"TestCubeAlternateUnits.xml", "2019", "All others"}, Case{"seb.xml", "2007", ""},
                       Case{"seb.xml", "2019", "Office 5,000 to 50,000 sq ft"}),
     caseName);
+
+}  // namespace
+}  // namespace qorbb::exporter
+
+namespace qorbb::exporter {
+namespace {
+
+// ---- A small box made for the cases ---------------------------------------------
+// tests/fixtures/export/gable_box.xml: 10 x 10 m, walls 3 m to the eaves, a
+// gable roof to 5 m; windows 9.6 m wide in the south and north walls, one on
+// the west gable's bottom edge, a skylight in the south slope (6 % of the
+// roof). It validates against the gbXML 6.01 schema, and so do its exports.
+
+struct BoxCase {
+  const char* edition;
+  const char* buildingType;
+  bool band;          // the grown windows of the south, north and west walls become bands
+  double skylightShare;  // of the gross roof
+};
+
+// The opening's polygon in an exported file by id; empty when it is not there.
+std::vector<Vec> openingLoop(Element root, const std::string& id) {
+  for (Element e = root; e; e = nextElementInDocumentOrder(e))
+    if (elementNameIs(e, "Opening") && getAttribute(e, "id") == id) return loopOf(e);
+  return {};
+}
+
+TEST(ExportedBox, BandsAnEdgeOpeningAndASkylightInAPitchedRoof) {
+  const BoxCase cases[] = {
+      {"2007", "", false, 0.05},
+      {"2019", "Office > 50,000 sq ft", true, 0.03},
+      {"2019", "Office 5,000 to 50,000 sq ft", false, 0.03},
+  };
+  for (const BoxCase& c : cases) {
+    SCOPED_TRACE(std::string(c.edition) + " " + c.buildingType);
+    TempDir dir;
+    const fs::path model = importAndRun(test::fixturePath("export/gable_box.xml"), dir / "model",
+                                        Case{"gable_box.xml", c.edition, c.buildingType});
+    const report::BaselineReport first = reportOf(model);
+    const ExportResult exported = exportBaseline({model, import::kJobFile, {}});
+    ASSERT_EQ(exported.status, 0) << exported.message;
+    const double gross = first.baseline.grossRoof();
+    EXPECT_NEAR(first.baseline.skylight, c.skylightShare * gross, 1e-9 * gross);
+    for (std::size_t i = 0; i < exported.written.size(); ++i) {
+      SCOPED_TRACE(i);
+      const char* suffix[] = {"_baseline_000", "_baseline_090", "_baseline_180", "_baseline_270"};
+      const Measured m = measure(exported.written[i], model, suffix[i], first);
+      EXPECT_NEAR(m.glazing, first.baseline.glazing, 1e-9 * first.baseline.grossWall());
+      EXPECT_NEAR(m.skylight, first.baseline.skylight, 1e-9 * gross);
+      CXmlDoc doc;
+      doc.load(test::utf8(exported.written[i]));
+      Element root = doc.rootElement("gbXML");
+      // The skylight shrinks about its centre in the south slope, however
+      // the building is turned.
+      const std::vector<Vec> skylight = openingLoop(root, "skylight");
+      ASSERT_EQ(skylight.size(), 4u);
+      Vec centre;
+      for (const Vec& v : skylight) centre = {centre.x + v.x / 4, centre.y + v.y / 4, centre.z + v.z / 4};
+      const Point expected = turned(Point{5, 2.5, 4}, 90.0 * static_cast<double>(i));
+      EXPECT_NEAR(centre.x, expected.x, 1e-9);
+      EXPECT_NEAR(centre.y, expected.y, 1e-9);
+      EXPECT_NEAR(centre.z, expected.z, 1e-9);
+      for (const Vec& v : skylight) {
+        const Point unturned = turned(Point{v.x, v.y, v.z}, -90.0 * static_cast<double>(i));
+        EXPECT_NEAR(v.z, 3 + unturned.y * 2 / 5, 1e-9);
+      }
+      // Grown, the wide windows and the one on the gable's edge become bands
+      // from edge to edge of their walls; shrunk, each keeps four corners
+      // inside its wall.
+      for (const char* id : {"window_south", "window_north", "window_west"}) {
+        const std::vector<Vec> w = openingLoop(root, id);
+        ASSERT_FALSE(w.empty()) << id;
+        double low = 1e300, high = -1e300;
+        for (const Vec& v : w) {
+          const Point p = turned(Point{v.x, v.y, v.z}, -90.0 * static_cast<double>(i));
+          const double along = std::string(id) == "window_west" ? p.y : p.x;
+          low = std::min(low, along);
+          high = std::max(high, along);
+        }
+        if (c.band) {
+          EXPECT_NEAR(low, 0, 1e-9) << id;
+          EXPECT_NEAR(high, 10, 1e-9) << id;
+        } else {
+          EXPECT_GT(low, 0) << id;
+          EXPECT_LT(high, 10) << id;
+        }
+      }
+    }
+  }
+}
+
+// ---- Bad input ---------------------------------------------------------------------
+TEST(ExportRefuses, BadInputWritesNothing) {
+  struct Setup {
+    fs::path folder;     // the run's working folder
+    fs::path output;     // -o; empty: the job's folder
+  };
+  struct BadCase {
+    const char* what;
+    std::function<Setup(const fs::path& dir)> make;
+    const char* message;  // a part of what the export says
+  };
+  // A model imported from a copy of seb.xml in the folder, and run.
+  auto imported = [](const fs::path& dir, const char* sourceName, const char* type, bool run) {
+    fs::copy_file(test::fixturePath("gbxml/seb.xml"), dir / sourceName);
+    import::ImportOptions options;
+    options.input = dir / sourceName;
+    options.outputFolder = dir / "model";
+    options.climateZone = "zone5";
+    options.settings = fs::path(QORBB_SETTINGS_DIR) / (std::string("settings-90.1-") + (*type ? "2019" : "2007") + "-si.xml");
+    options.buildingAreaType = type;
+    EXPECT_EQ(import::importGbxml(options).status, 0);
+    if (run) {
+      test::ScopedCwd cwd(dir / "model");
+      EXPECT_EQ(QORBB_run(import::kJobFile), QORBB_OK);
+    }
+    return dir / "model";
+  };
+  const BadCase cases[] = {
+      {"a model not made by qorbb import",
+       [](const fs::path& dir) {
+         test::copyFolder(test::examplePath("office"), dir / "office");
+         test::ScopedCwd cwd(dir / "office");
+         EXPECT_EQ(QORBB_run("job.xml"), QORBB_OK);
+         return Setup{dir / "office", {}};
+       },
+       "was not made by qorbb import"},
+      {"a variant that was not written",
+       [&](const fs::path& dir) { return Setup{imported(dir, "seb.xml", "", false), {}}; }, "was not written"},
+      {"a source changed since the import",
+       [&](const fs::path& dir) {
+         Setup s{imported(dir, "seb.xml", "", true), {}};
+         test::writeFile(dir / "seb.xml", test::readFile(dir / "seb.xml") + " ");
+         return s;
+       },
+       "has changed since"},
+      {"a source gone since the import",
+       [&](const fs::path& dir) {
+         Setup s{imported(dir, "seb.xml", "", true), {}};
+         fs::remove(dir / "seb.xml");
+         return s;
+       },
+       "is gone"},
+      {"an import record that is none",
+       [&](const fs::path& dir) {
+         Setup s{imported(dir, "seb.xml", "", true), {}};
+         test::writeFile(s.folder / import::kImportRecordFile, "{\"source\": 3}");
+         return s;
+       },
+       "is no import record"},
+      {"an opening that cannot be placed",
+       [&](const fs::path& dir) { return Setup{imported(dir, "seb.xml", "Office > 50,000 sq ft", true), {}}; },
+       "surface Smalloffice_1_Wall_6: opening Sub_Surface_4 cannot be placed"},
+      // A source named zones.xml exports as zones_baseline_000.xml, the name
+      // of the run's own zone file.
+      {"a model file in the way",
+       [&](const fs::path& dir) { return Setup{imported(dir, "zones.xml", "", true), {}}; },
+       "would be written over"},
+      {"an output folder that is not there",
+       [&](const fs::path& dir) { return Setup{imported(dir, "seb.xml", "", true), dir / "nowhere"}; },
+       "is not a folder"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const Setup setup = c.make(dir.path());
+    const auto before = test::snapshotFolder(dir.path());
+    const ExportResult result = exportBaseline({setup.folder, "job.xml", setup.output});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+    EXPECT_TRUE(result.written.empty());
+    EXPECT_EQ(test::snapshotFolder(dir.path()), before);
+  }
+}
 
 }  // namespace
 }  // namespace qorbb::exporter
