@@ -392,6 +392,124 @@ mstch::map areaTypeChart(const BaselineReport& r) {
   return chart("Window-to-wall ratio by building area type", groups, targets, 220, 200);
 }
 
+// Text inside a CSS string of the page's style sheet: everything but plain
+// letters, digits, spaces and a few signs as a CSS escape, so that no quote,
+// backslash, line break or "</style>" of a file name leaves the string.
+std::string cssString(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '.' ||
+        c == '_' || c == '-' || c == '/')
+      out += static_cast<char>(c);
+    else if (c < 0x80)
+      out += fmt::format("\\{:x} ", c);
+    else
+      out += static_cast<char>(c);  // UTF-8 continues as it is: the page is UTF-8
+  }
+  return out;
+}
+
+// Lines of the first page; a tab parts a line from a figure that stays on one line.
+mstch::array lines(const std::vector<std::string>& texts) {
+  mstch::array out;
+  for (const std::string& t : texts) {
+    size_t tab = t.find('\t');
+    out.push_back(mstch::map{{"line", t.substr(0, tab)},
+                             {"figure", tab == std::string::npos ? std::string() : t.substr(tab + 1)}});
+  }
+  return out;
+}
+
+// The rules that apply, in the standard's words, for the first page.
+std::vector<std::string> appliesLines(const BaselineReport& r, const Figures& f) {
+  std::vector<std::string> out;
+  out.push_back(appendixG(r) ? fmt::format("ASHRAE {}: the stable baseline building envelope.", editionName(r))
+                             : fmt::format("ASHRAE {}, Appendix G: the baseline building envelope from the Section 5 "
+                                           "tables.",
+                                           editionName(r)));
+  if (!climateTableTitle(r).empty())
+    out.push_back(fmt::format("Climate zone {}: {}.", zoneText(r.climateZone), climateTableTitle(r)));
+  std::string cut = "the lesser of proposed and 40 % of the gross above-grade wall";
+  if (r.areaTypes.empty())
+    out.push_back(fmt::format("Vertical fenestration: {}.", cut));
+  else {
+    for (const AreaTypeLimit& t : r.areaTypes)
+      out.push_back(fmt::format("Building area type {}: vertical fenestration {} of its blocks' gross wall, more or "
+                                "less than proposed{}.",
+                                t.name, limitText(t.ratio), appendixG(r) ? " (Table G3.1.1-1)" : ""));
+    if (r.untypedBlocks) out.push_back(fmt::format("Blocks without a building area type: {}.", cut));
+  }
+  out.push_back(fmt::format("Skylights: the lesser of proposed and {} of the gross roof.", limitText(r.skylightLimit)));
+  out.push_back(fmt::format("Opaque constructions, doors, windows and skylights: the U-, C- and F-factors and SHGC "
+                            "of {}, by occupancy.",
+                            orDash(climateTableNumber(r))));
+  (void)f;
+  return out;
+}
+
+// What the baseline changed, in a few lines.
+std::vector<std::string> changeLines(const BaselineReport& r, const Figures& f) {
+  std::vector<std::string> out;
+  const char* unit = f.areaUnit();
+  // The ratios kept on one line: "43.0 % → 40.0 %".
+  out.push_back(fmt::format("Vertical glazing {} → {} {}: window-to-wall ratio\t{} → {}", f.area(r.proposed.glazing),
+                            f.area(r.baseline.glazing), unit, percent(windowWallRatio(r.proposed)),
+                            percent(windowWallRatio(r.baseline))));
+  out.push_back(fmt::format("Skylights {} → {} {}: skylight-to-roof ratio\t{} → {}", f.area(r.proposed.skylight),
+                            f.area(r.baseline.skylight), unit, percent(skylightRoofRatio(r.proposed)),
+                            percent(skylightRoofRatio(r.baseline))));
+  out.push_back(fmt::format("Gross above-grade wall {} → {} {}, gross roof {} → {} {}: the walls and roofs take up "
+                            "what the openings lose or gain.",
+                            f.area(r.proposed.grossWall()), f.area(r.baseline.grossWall()), unit,
+                            f.area(r.proposed.grossRoof()), f.area(r.baseline.grossRoof()), unit));
+  size_t changedParts = std::count_if(r.openings.begin(), r.openings.end(),
+                                      [](const OpeningChange& o) { return o.proposedArea != o.baselineArea; });
+  out.push_back(fmt::format("{} of {} window, door and skylight parts change in area.", changedParts, r.openings.size()));
+  out.push_back(fmt::format("{} proposed opaque construction uses take {} baseline constructions, insulated to the "
+                            "table.",
+                            r.proposedOpaque.size(), r.opaque.size()));
+  out.push_back(fmt::format("{} baseline window, door and skylight constructions take the table's U-factor and SHGC.",
+                            r.windows.size()));
+  if (r.variants.size() > 1) {
+    std::vector<std::string> rotations;
+    for (const VariantCheck& v : r.variants) rotations.push_back(v.rotation.empty() ? "-" : v.rotation);
+    out.push_back(fmt::format("{} variants written, the building turned by {} degrees.", r.variants.size(),
+                              joined(rotations)));
+  }
+  return out;
+}
+
+std::string windowVerdict(const BaselineReport& r) {
+  size_t bad = std::count_if(r.windows.begin(), r.windows.end(), [](const WindowCheck& w) { return !w.matches; });
+  if (r.windows.empty()) return "No baseline window, door or skylight construction was found.";
+  if (bad == 0)
+    return fmt::format("All {} baseline window, door and skylight constructions carry the table's U-factor and SHGC "
+                       "(or keep the proposed transmissions where the table sets none).",
+                       r.windows.size());
+  return fmt::format("{} of {} baseline window, door and skylight constructions do not carry the table's U-factor "
+                     "and SHGC.",
+                     bad, r.windows.size());
+}
+
+// Every check of the report, passed or failed.
+mstch::array checkLines(const BaselineReport& r) {
+  mstch::array out;
+  auto add = [&out](const std::string& line, bool ok) { out.push_back(mstch::map{{"line", line}, {"ok", ok}}); };
+  add(r.staleReasons.empty() ? "The written baseline is newer than every input of the run."
+                             : "The written baseline is stale: " + r.staleReasons.front(),
+      r.staleReasons.empty());
+  add("Variants: " + variantVerdict(r), variantsSame(r));
+  add(opaqueVerdict(r), differing(r) == 0 && !r.opaque.empty());
+  add(windowVerdict(r), std::all_of(r.windows.begin(), r.windows.end(), [](const WindowCheck& w) { return w.matches; }));
+  add(namesVerdict(r), r.names.passed());
+  add(r.logFound ? fmt::format("The run's log {} was read.", r.logPath)
+                 : fmt::format("The run's log {} was not found.", orDash(r.logPath)),
+      r.logFound);
+  return out;
+}
+
+constexpr size_t firstPageEvents = 5;
+
 mstch::array staleLines(const BaselineReport& r) {
   mstch::array lines;
   for (const std::string& line : r.staleReasons) lines.push_back(mstch::map{{"line", line}});
@@ -508,8 +626,19 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
   for (const LogEvent& e : r.events)
     events.push_back(mstch::map{{"code", std::to_string(e.code)}, {"text", eventText(e)}});
 
+  mstch::array firstEvents;
+  for (size_t i = 0; i < r.events.size() && i < firstPageEvents; ++i)
+    firstEvents.push_back(mstch::map{{"code", std::to_string(r.events[i].code)}, {"text", eventText(r.events[i])}});
+
   return mstch::map{
       {"job", r.jobPath},
+      {"cssJob", cssString(r.jobPath)},
+      {"applies", lines(appliesLines(r, f))},
+      {"changes", lines(changeLines(r, f))},
+      {"checks", checkLines(r)},
+      {"firstEvents", firstEvents},
+      {"moreEvents", r.events.size() > firstPageEvents ? std::to_string(r.events.size() - firstPageEvents)
+                                                       : std::string()},
       {"climateZone", zoneText(r.climateZone)},
       {"climateTable", orDash(r.climateTable)},
       {"tableNumber", orDash(climateTableNumber(r))},
@@ -542,7 +671,7 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
       {"rowRatio", r.skylightRowRatio ? fmt::format("{:.3f}", *r.skylightRowRatio) : std::string("-")},
       {"rowBand", std::string(!r.skylightRowRatio || *r.skylightRowRatio > 0.02 ? "_2to5" : "_0to2")},
       {"sectors", sectorRows},
-      {"wwrChart", chart("Window-to-wall ratio by compass sector", sectors, windowTargets(r), 96, 240)},
+      {"wwrChart", chart("Window-to-wall ratio by compass sector", sectors, windowTargets(r), 96, 190)},
       {"areaTypeChart", areaTypeChart(r)},
       {"srrChart", chart("Skylight-to-roof ratio",
                          {{"skylights", skylightRoofRatio(r.proposed), skylightRoofRatio(r.baseline)}},

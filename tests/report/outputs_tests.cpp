@@ -239,7 +239,23 @@ TEST(ReportOutputs, PdfOfTheExample) {
     std::string pdf = (dir / "report.pdf").string();
     EXPECT_EQ(readFile(pdf).substr(0, 5), "%PDF-");
     std::string info = output("pdfinfo '" + pdf + "'", dir);
-    EXPECT_NE(info.find("Pages:           5\n"), std::string::npos) << info;
+    // Every page carries the job and its number in the footer.
+    size_t pagesAt = info.find("Pages:");
+    ASSERT_NE(pagesAt, std::string::npos) << info;
+    const int pages = std::atoi(info.c_str() + pagesAt + 6);
+    EXPECT_GE(pages, 5) << info;
+    for (int page = 1; page <= pages; ++page) {
+      std::string text = output(fmt::format("pdftotext -f {0} -l {0} -layout '{1}' -", page, pdf), dir);
+      EXPECT_NE(text.find(fmt::format("Page {} of {}", page, pages)), std::string::npos) << text;
+      EXPECT_NE(text.find("Baseline report: job.xml"), std::string::npos) << text;
+    }
+    // Page 1 stands alone: what applies, what changed, every check, the events and the first chart.
+    std::string first = output("pdftotext -f 1 -l 1 -layout '" + pdf + "' -", dir);
+    for (const char* part : {"What applies", "What the baseline changed", "Checks", "Events of the run",
+                             "The run reported no events.", "Table 5.5-5", "ASHRAE 90.1-2007",
+                             "Window-to-wall ratio by compass sector", "north_east", "limit 40 %", "43.0 % → 40.0 %"})
+      EXPECT_NE(first.find(part), std::string::npos) << part << "\n" << first;
+    EXPECT_EQ(first.find("FAILED"), std::string::npos) << first;
     EXPECT_NE(info.find("841.92 x 594.96 pts (A4)"), std::string::npos) << info;  // landscape
     std::string text = output("pdftotext -layout '" + pdf + "' -", dir);
     for (const std::string& figure : c.figures) EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
