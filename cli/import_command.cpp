@@ -37,6 +37,7 @@ struct Options {
   std::string input, output, climateZone, unconditioned = "as-conditioned", settings, edition = "2007",
       buildingType;
   bool noRotate = false;
+  bool force = false;
 };
 
 int runImport(const Options& o) {
@@ -47,6 +48,7 @@ int runImport(const Options& o) {
   options.unconditionedAsSemiheated = o.unconditioned == "semiheated";
   options.rotate = !o.noRotate;
   options.buildingAreaType = o.buildingType;
+  options.force = o.force;
   if (o.settings.empty()) {
     const std::string name = bundledSettingsName(o.edition);
     options.settings = bundledSettings(name);
@@ -63,7 +65,7 @@ int runImport(const Options& o) {
     fmt::print(stderr, "qorbb import: {}\n", result.message);
     return result.status;
   }
-  fmt::print("{}", import::summaryText(options, result.model));
+  fmt::print("{}", import::summaryText(options, result.model, result.folder));
   return 0;
 }
 
@@ -78,7 +80,8 @@ void addImportCommand(CLI::App& app, Dispatch& dispatch) {
   sub->footer("Exit status: 0 done; 1 when the building cannot be imported, 65 when the file is not gbXML "
               "(nothing is written then); 64 for a wrong command line.");
   sub->add_option("gbxml-file", o->input, "The gbXML file")->required()->type_name("FILE");
-  sub->add_option("-o,--output", o->output, "Folder to write the model into (created when missing)")
+  sub->add_option("-o,--output", o->output, "Folder to write the model into: new, empty, or one an earlier import wrote (created when "
+                  "missing; see --force)")
       ->required()
       ->type_name("DIR");
   sub->add_option("--climate-zone", o->climateZone,
@@ -103,6 +106,10 @@ void addImportCommand(CLI::App& app, Dispatch& dispatch) {
       ->check(CLI::IsMember({"as-conditioned", "semiheated"}))
       ->type_name("MODE");
   sub->add_flag("--no-rotate", o->noRotate, "Write a job without the four rotated variants");
+  sub->add_flag("--force", o->force,
+                "Import into a folder that holds files this import did not write: remove what an earlier "
+                "import and its runs wrote there (as its import_record.json lists them) and nothing else, "
+                "and write the model over any file of its names");
   CLI::Option* edition =
       sub->add_option("--edition", o->edition,
                       "Edition of ASHRAE 90.1 the building is rated against: its bundled settings are copied "

@@ -49,12 +49,16 @@ install(FILES ${PROJECT_BINARY_DIR}/qorbb.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}
 
 # On Windows, `cpack -G ZIP` (or the package target) makes a ZIP of the
 # installed files: bin/ with qorbb.exe, qorbb.dll and the sample core,
-# include/, lib/ with the import library and the CMake package, share/.
+# include/, lib/ with the import library and the CMake package, share/;
+# the programs and DLLs stripped.
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME qorbb)
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
   set(CPACK_PACKAGE_FILE_NAME qorbb-${PROJECT_VERSION}-windows-x86_64)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ASHRAE 90.1 baseline building envelope")
+  # The programs and DLLs without their debug information, which would make
+  # them several times their size.
+  set(CPACK_STRIP_FILES ON)
   include(CPack)
 endif()

@@ -146,6 +146,104 @@ bool readFile(const std::filesystem::path& path, std::string& content) {
   return !in.bad();
 }
 
+// The name of a model file with a variant suffix before its extension, as a
+// run names its outputs ("zones.xml", "_baseline_090": "zones_baseline_090.xml").
+std::string withSuffix(const std::string& name, const std::string& suffix) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name + suffix : name.substr(0, dot) + suffix + name.substr(dot);
+}
+
+// Every file that runs of the job the import writes, and the report of one,
+// can leave in the model folder: each geometry, zone and material file and
+// each result file the model names, under every suffix of the job, the
+// averaged results, the log and the default report page.
+std::vector<std::string> runFileNames(const ImportedModel& model) {
+  std::vector<std::string> stems = {kZoneFile, kMaterialFile, "building_results.xml", "building_sim.log"};
+  for (const ModelBlock& b : model.blocks) {
+    stems.push_back(b.file);
+    stems.push_back(resultsName(b.file, "_results.xml"));
+    stems.push_back(resultsName(b.file, "_sim.log"));
+  }
+  std::vector<std::string> names;
+  for (const std::string& stem : stems)
+    for (const char* suffix : {"_baseline", "_baseline_000", "_baseline_090", "_baseline_180", "_baseline_270"})
+      names.push_back(withSuffix(stem, suffix));
+  for (const char* name : {"building_results.xml", "building_sim.log", "baseline_log.xml", "report.html"})
+    names.emplace_back(name);
+  for (const ModelBlock& b : model.blocks) {
+    names.push_back(resultsName(b.file, "_results.xml"));
+    names.push_back(resultsName(b.file, "_sim.log"));
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+// A run's or a save's temporary file of a named file: ".NAME.PID.N.part".
+bool isTemporaryOf(const std::string& entry, const std::string& name) {
+  const std::string head = "." + name + ".", tail = ".part";
+  return entry.size() > head.size() + tail.size() && entry.compare(0, head.size(), head) == 0 &&
+         entry.compare(entry.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string utf8Name(const std::filesystem::path& path) {
+  const std::u8string text = path.filename().u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// The entries of the model folder, each as the earlier import's (its files
+// as written, its runs' files, the record) or the user's. `user` lists the
+// others: files changed since the import wrote them count there too.
+struct FolderEntries {
+  std::vector<std::string> earlier;  // written by an earlier import or its runs
+  std::vector<std::string> user;
+  bool unreadable = false;
+  std::string problem;
+};
+
+FolderEntries folderEntries(const std::filesystem::path& folder, const std::filesystem::path& input) {
+  FolderEntries entries;
+  std::error_code ec;
+  if (!std::filesystem::exists(folder, ec)) return entries;
+  std::optional<ImportRecord> record;
+  std::string recordText;
+  if (readFile(folder / kImportRecordFile, recordText)) {
+    std::string why;
+    record = parseImportRecord(recordText, why);
+  }
+  std::filesystem::directory_iterator it(folder, ec), end;
+  if (ec) {
+    entries.unreadable = true;
+    entries.problem = ec.message();
+    return entries;
+  }
+  for (; it != end; it.increment(ec)) {
+    const std::filesystem::path path = it->path();
+    const std::string name = utf8Name(path);
+    std::error_code same;
+    if (std::filesystem::equivalent(path, input, same)) continue;  // the gbXML file itself stays as it is
+    bool earlier = false;
+    if (record) {
+      earlier = name == kImportRecordFile;
+      for (const RecordedFile& file : record->files) {
+        std::string content;
+        if (name == file.name && it->is_regular_file(same) && readFile(path, content))
+          earlier = content.size() == file.size && sha256Hex(content) == file.sha256;
+      }
+      for (const std::string& run : record->runFiles)
+        earlier = earlier || ((name == run || isTemporaryOf(name, run)) && !it->is_directory(same));
+    }
+    (earlier ? entries.earlier : entries.user).push_back(name);
+  }
+  if (ec) {
+    entries.unreadable = true;
+    entries.problem = ec.message();
+  }
+  std::sort(entries.earlier.begin(), entries.earlier.end());
+  std::sort(entries.user.begin(), entries.user.end());
+  return entries;
+}
+
 }  // namespace
 
 ImportResult importGbxml(const ImportOptions& options) {
@@ -233,7 +331,29 @@ ImportResult importGbxml(const ImportOptions& options) {
     result.message = fmt::format("{} cannot be read", options.input.string());
     return result;
   }
+  // A folder that holds files this import did not write is the user's:
+  // refused, unless forced.
+  const FolderEntries entries = folderEntries(options.outputFolder, options.input);
+  if (entries.unreadable) {
+    result.status = 1;
+    result.message = fmt::format("cannot list folder {}: {}", options.outputFolder.string(), entries.problem);
+    return result;
+  }
+  if (!entries.user.empty() && !options.force) {
+    std::string names;
+    for (std::size_t i = 0; i < entries.user.size() && i < 8; ++i) names += (i ? ", " : "") + entries.user[i];
+    if (entries.user.size() > 8) names += fmt::format(" and {} more", entries.user.size() - 8);
+    result.status = 1;
+    result.message = fmt::format(
+        "{} holds files this import did not write ({}): name a new or empty folder with -o, or import over "
+        "them with --force (which removes what an earlier import and its runs wrote there, and nothing else)",
+        options.outputFolder.string(), names);
+    return result;
+  }
+
   ImportRecord record;
+  for (const auto& [name, content] : files) record.files.push_back({name, content.size(), sha256Hex(content)});
+  record.runFiles = runFileNames(result.model);
   std::error_code noAbsolute;
   const std::u8string sourcePath = std::filesystem::absolute(options.input, noAbsolute).lexically_normal().u8string();
   record.sourcePath.assign(sourcePath.begin(), sourcePath.end());
@@ -282,7 +402,20 @@ ImportResult importGbxml(const ImportOptions& options) {
   // Saved as one: every file is complete on the disk before any takes its
   // name, so a failed import leaves the folder as it was.
   FilesSaved saved = saveFiles(contents);
-  if (!saved.failed.empty()) {
+  if (saved.failed.empty()) {
+    // What the earlier import and its runs wrote and this one did not
+    // write again goes; the user's own files stay, or were written over.
+    auto written = [&](const std::string& name) {
+      return std::any_of(files.begin(), files.end(), [&](const auto& file) { return file.first == name; });
+    };
+    for (const std::string& name : entries.earlier) {
+      if (written(name)) continue;
+      std::error_code ignored;
+      if (std::filesystem::remove(options.outputFolder / std::u8string(name.begin(), name.end()), ignored))
+        result.folder.removed.push_back(name);
+    }
+    for (const std::string& name : entries.user) (written(name) ? result.folder.replaced : result.folder.kept).push_back(name);
+  } else {
     takeAwayMadeFolders();
     result.status = 1;
     result.message = fmt::format("cannot write {}", saved.failed);
@@ -329,7 +462,7 @@ SettingsFacts settingsFacts(const std::string& settingsText) {
   return facts;
 }
 
-std::string summaryText(const ImportOptions& options, const ImportedModel& model) {
+std::string summaryText(const ImportOptions& options, const ImportedModel& model, const FolderChanges& folder) {
   auto count = [](std::size_t n, const char* one, const char* many) {
     return fmt::format("{} {}", n, n == 1 ? one : many);
   };
@@ -358,10 +491,22 @@ std::string summaryText(const ImportOptions& options, const ImportedModel& model
   for (const auto& [reason, count] : model.summary.skipped) out += fmt::format("skipped: {} {}\n", count, reason);
   for (const std::string& s : model.summary.conversions) out += "converted: " + s + "\n";
   for (const std::string& s : model.summary.standIns) out += "stand-in: " + s + "\n";
+  auto names = [](const std::vector<std::string>& list) {
+    std::string text;
+    for (const std::string& name : list) text += (text.empty() ? "" : ", ") + name;
+    return text;
+  };
+  if (!folder.removed.empty())
+    out += fmt::format("removed: {} of an earlier import and its runs: {}\n",
+                       count(folder.removed.size(), "file", "files"), names(folder.removed));
+  if (!folder.replaced.empty())
+    out += fmt::format("written over (--force): {}\n", names(folder.replaced));
+  if (!folder.kept.empty())
+    out += fmt::format("kept, not the import's (--force): {}\n", names(folder.kept));
   // A folder with blanks is quoted, so that the line can be pasted into a shell.
-  std::string folder = options.outputFolder.string();
-  if (folder.find_first_of(" \t") != std::string::npos) folder = "\"" + folder + "\"";
-  out += fmt::format("next: qorbb run -C {0} {1} && qorbb report -C {0} {1}\n", folder, kJobFile);
+  std::string shown = options.outputFolder.string();
+  if (shown.find_first_of(" \t") != std::string::npos) shown = "\"" + shown + "\"";
+  out += fmt::format("next: qorbb run -C {0} {1} && qorbb report -C {0} {1}\n", shown, kJobFile);
   return out;
 }
 

@@ -23,6 +23,12 @@ struct ImportOptions {
   // settings' "building_area_types" table and written as the table names
   // it; empty: none.
   std::string buildingAreaType;
+  // Import into a folder that holds files this import did not write (the
+  // user's own, or files changed since an earlier import): the files of an
+  // earlier import and its runs are removed, nothing else is.
+  bool force = false;
+  // Plausibility warnings stop the import instead of being reported.
+  bool strict = false;
 };
 
 // What the import needs to know of the settings it copies: the building
@@ -84,12 +90,46 @@ struct ModelConstruction {
 };
 
 // What the import made of the building, for the summary and the tests.
+// Surfaces or openings of one gbXML type as read: how many, and their area (m2).
+struct TypeTally {
+  int count = 0;
+  double area = 0;
+};
+
+// A surface or an opening whose geometry made it something else than its
+// gbXML type says: its id and type, what it became and by which rule.
+struct Reclassified {
+  std::string id, type, as, rule;
+};
+
+// A surface or an opening left out of the model: its type, id, area (m2;
+// 0 when its polygon cannot be read) and why.
+struct SkippedItem {
+  std::string type, id;
+  double area = 0;
+  std::string why;
+};
+
+// A value the import took as given but that no building assembly has, or a
+// polygon wound the wrong way that the import turned. With --strict such a
+// finding stops the import.
+struct Warning {
+  std::string id;    // the gbXML element it concerns
+  std::string text;  // what was found, and what the import did
+};
+
 struct ImportSummary {
   int spaces = 0;
   std::map<std::string, int> partsByKind;  // "walls", "roofs", "floors", "windows", ...
   std::map<std::string, int> skipped;      // reason -> count
   std::vector<std::string> standIns;       // every value put in for missing data, and why
   std::vector<std::string> conversions;    // R-value-only materials and the like
+  std::map<std::string, TypeTally> surfacesRead;  // by surfaceType, every surface of the file
+  std::map<std::string, TypeTally> openingsRead;  // by openingType
+  std::vector<Reclassified> reclassified;
+  std::vector<SkippedItem> skippedItems;          // each one, in the file's order
+  std::vector<std::string> rectangular;           // ids whose polygon was built from a RectangularGeometry
+  std::vector<Warning> warnings;
 };
 
 struct ImportedModel {
@@ -100,13 +140,24 @@ struct ImportedModel {
   ImportSummary summary;
 };
 
+// What an import over a folder found there and did to it, by file name.
+struct FolderChanges {
+  std::vector<std::string> removed;  // files of an earlier import or its runs, taken away
+  std::vector<std::string> kept;     // files the import did not write, left where they are (--force)
+  std::vector<std::string> replaced; // files the import did not write, written over (--force)
+};
+
 // The outcome of an import: status 0 done, 1 the input cannot be imported,
 // 65 the input is not a gbXML file; message names the element and id.
 struct ImportResult {
   int status = 0;
   std::string message;
   ImportedModel model;
+  FolderChanges folder;
 };
+
+// The summary as JSON text (an object), as the import record keeps it.
+std::string summaryJson(const ImportedModel& model);
 
 // Reads the gbXML file into a model; writes nothing.
 ImportResult readGbxml(const std::filesystem::path& input, bool unconditionedAsSemiheated);
@@ -124,6 +175,7 @@ inline constexpr const char* kMaterialFile = "materials.xml";
 ImportResult importGbxml(const ImportOptions& options);
 
 // The summary as the command prints it.
-std::string summaryText(const ImportOptions& options, const ImportedModel& model);
+// With the folder's changes, what an import over a folder did there too.
+std::string summaryText(const ImportOptions& options, const ImportedModel& model, const FolderChanges& folder = {});
 
 }  // namespace qorbb::import

@@ -69,11 +69,18 @@ std::string sha256Hex(std::string_view bytes) {
 std::string importRecordText(const ImportRecord& record) {
   nlohmann::ordered_json json;
   json["source"] = {{"path", record.sourcePath}, {"size", record.sourceSize}, {"sha256", record.sourceSha256}};
-  return json.dump(2) + "\n";
+  nlohmann::ordered_json files = nlohmann::ordered_json::array();
+  for (const RecordedFile& file : record.files)
+    files.push_back({{"name", file.name}, {"size", file.size}, {"sha256", file.sha256}});
+  json["files"] = files;
+  json["run_files"] = record.runFiles;
+  if (!record.summaryJson.empty())
+    json["summary"] = nlohmann::ordered_json::parse(record.summaryJson, nullptr, false);
+  return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 std::optional<ImportRecord> parseImportRecord(std::string_view text, std::string& error) {
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     error = "it is not a JSON object";
     return std::nullopt;
@@ -93,6 +100,24 @@ std::optional<ImportRecord> parseImportRecord(std::string_view text, std::string
   record.sourcePath = path->get<std::string>();
   record.sourceSize = size->get<std::uint64_t>();
   record.sourceSha256 = hash->get<std::string>();
+  // The files and run files of the import; a record without them (or with
+  // an entry that is not one) claims none.
+  if (const auto files = json.find("files"); files != json.end() && files->is_array()) {
+    for (const auto& file : *files) {
+      if (!file.is_object()) continue;
+      const auto name = file.find("name"), bytes = file.find("size"), sum = file.find("sha256");
+      if (name == file.end() || !name->is_string() || bytes == file.end() || !bytes->is_number_unsigned() ||
+          sum == file.end() || !sum->is_string())
+        continue;
+      record.files.push_back({name->get<std::string>(), bytes->get<std::uint64_t>(), sum->get<std::string>()});
+    }
+  }
+  if (const auto runFiles = json.find("run_files"); runFiles != json.end() && runFiles->is_array()) {
+    for (const auto& name : *runFiles)
+      if (name.is_string()) record.runFiles.push_back(name.get<std::string>());
+  }
+  if (const auto summary = json.find("summary"); summary != json.end() && summary->is_object())
+    record.summaryJson = summary->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   return record;
 }
 

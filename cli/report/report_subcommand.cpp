@@ -49,8 +49,11 @@ void addReportCommand(CLI::App& app, Dispatch& dispatch) {
                   "Also write the report as JSON (numbers in SI whatever --units says; schema "
                   "docs/report.schema.json); - for standard output, which then holds the JSON alone")
       ->type_name("FILE");
+#ifndef _WIN32
+  // The Windows build prints no PDF, so its command offers none.
   sub->add_option("--pdf", options->pdf, "Also print the page to PDF through headless Chromium (on the PATH)")
       ->type_name("FILE");
+#endif
   sub->add_option("--csv", options->csv,
                   "Also write every window, door and skylight part (block, orientation, proposed and baseline "
                   "area, factor) as CSV, the rows of the JSON's openings, in SI")

@@ -338,6 +338,14 @@ TEST(CommandLine, HelpVersionAndExplain) {
     if (h.command != "run") EXPECT_EQ(sub.out.find("run result"), std::string::npos) << sub.out;
   }
 
+  // A PDF only where the command can print one.
+  const bool offersPdf = runQorbb({"report", "--help"}).out.find("--pdf") != std::string::npos;
+#ifdef _WIN32
+  EXPECT_FALSE(offersPdf);
+#else
+  EXPECT_TRUE(offersPdf);
+#endif
+
   Ran explain = runQorbb({"explain", "1065"});
   EXPECT_EQ(explain.status, 0);
   EXPECT_EQ(explain.out.substr(0, explain.out.find('\n')),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -449,9 +450,12 @@ TEST(ImportFailedSave, TheModelFolderStaysAsItWas) {
   using Files = std::map<std::string, std::string>;
   TempDir dir;
   test::writeFile(dir / "building.xml", kBuilding);
-  const ImportOptions options = optionsFor(dir);
+  ImportOptions options = optionsFor(dir);
   ASSERT_EQ(importGbxml(options).status, 0);
   const fs::path out = options.outputFolder;
+  // The earlier files differ from what the import wrote, so they are the
+  // user's: the import goes over them only when forced.
+  options.force = true;
   // The new model, and an earlier one told apart from it.
   const Files fresh = test::snapshotFolder(out);
   Files earlier;
@@ -521,6 +525,83 @@ TEST(ImportFailedSave, TheModelFolderStaysAsItWas) {
     }
     for (const auto& [name, text] : expected) EXPECT_TRUE(after.contains(name)) << name << " is gone";
     EXPECT_EQ(fs::is_directory(out / kZoneFile), c.folderForZones);
+  }
+}
+
+// An import over a folder: the user's own files stop it unless forced; with
+// --force, or over a folder only an earlier import and its runs wrote, what
+// that import recorded goes, and nothing else.
+TEST(ImportOverAFolder, TheUsersFilesStayTheEarlierImportsGo) {
+  TempDir dir;
+  test::writeFile(dir / "building.xml", kBuilding);
+  test::writeFile(dir / "second.xml", edited({{"<Name>Zone One</Name>", "<Name>Second</Name>"}}));
+  ImportOptions first = optionsFor(dir);
+  ImportOptions second = first;
+  second.input = dir / "second.xml";
+  const fs::path out = first.outputFolder;
+  const char* const runFiles[] = {"zones_baseline_000.xml", "block_Zone_One_baseline_270.xml",
+                                  "materials_baseline.xml", "baseline_log.xml", "report.html",
+                                  ".zones_baseline_090.xml.4242.1.part"};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> before;  // files put in after the first import
+    bool force;
+    int status;
+    std::vector<std::string> removed, replaced, kept;
+  };
+  const Case cases[] = {
+      {"the first import's files and its run's", {}, false, 0,
+       {".zones_baseline_090.xml.4242.1.part", "baseline_log.xml", "block_Zone_One.xml",
+        "block_Zone_One_baseline_270.xml", "materials_baseline.xml", "report.html", "zones_baseline_000.xml"},
+       {}, {}},
+      {"the user's notes", {{"notes.txt", "mine"}}, false, 1, {}, {}, {}},
+      {"the user's job.xml", {{"job.xml", "<butdata/>"}}, false, 1, {}, {}, {}},
+      {"a job.xml changed since", {{"job.xml", "CHANGED"}}, false, 1, {}, {}, {}},
+      {"the user's notes, forced", {{"notes.txt", "mine"}}, true, 0,
+       {".zones_baseline_090.xml.4242.1.part", "baseline_log.xml", "block_Zone_One.xml",
+        "block_Zone_One_baseline_270.xml", "materials_baseline.xml", "report.html", "zones_baseline_000.xml"},
+       {}, {"notes.txt"}},
+      {"a changed job.xml and a changed block file, forced",
+       {{"job.xml", "CHANGED"}, {"block_Zone_One.xml", "CHANGED"}}, true, 0,
+       {".zones_baseline_090.xml.4242.1.part", "baseline_log.xml", "block_Zone_One_baseline_270.xml",
+        "materials_baseline.xml", "report.html", "zones_baseline_000.xml"},
+       {"job.xml"}, {"block_Zone_One.xml"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out);
+    ASSERT_EQ(importGbxml(first).status, 0);
+    for (const char* name : runFiles) test::writeFile(out / name, "written by a run");
+    for (const auto& [name, text] : c.before) {
+      if (text == "CHANGED") test::writeFile(out / name, test::readFile(out / name) + "<!-- mine -->");
+      else test::writeFile(out / name, text);
+    }
+    const auto before = test::snapshotFolder(out);
+    second.force = c.force;
+    ImportResult r = importGbxml(second);
+    EXPECT_EQ(r.status, c.status) << r.message;
+    if (c.status != 0) {
+      EXPECT_NE(r.message.find("holds files this import did not write (" + c.before.front().first + ")"),
+                std::string::npos)
+          << r.message;
+      EXPECT_NE(r.message.find("--force"), std::string::npos);
+      EXPECT_EQ(test::snapshotFolder(out), before) << "a refused import changed the folder";
+      continue;
+    }
+    EXPECT_EQ(r.folder.removed, c.removed);
+    EXPECT_EQ(r.folder.replaced, c.replaced);
+    EXPECT_EQ(r.folder.kept, c.kept);
+    // The second building's model, the user's kept files, and nothing of the first.
+    std::set<std::string> names;
+    for (const auto& [name, text] : test::snapshotFolder(out)) names.insert(name);
+    std::set<std::string> expected = {"job.xml", "settings.xml", "zones.xml", "materials.xml", "block_Second.xml",
+                                      "import_record.json"};
+    expected.insert(c.kept.begin(), c.kept.end());
+    EXPECT_EQ(names, expected);
+    for (const std::string& kept : c.kept) EXPECT_EQ(test::readFile(out / kept), before.at(kept)) << kept;
+    // A third import over the second's own folder needs no force.
+    second.force = false;
+    if (c.kept.empty()) EXPECT_EQ(importGbxml(second).status, 0);
   }
 }
 

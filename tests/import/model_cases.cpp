@@ -159,6 +159,9 @@ void expectNamesResolve(const fs::path& folder) {
   }
 }
 
+// A path as one word of qorbbCli's command line, whatever blanks it holds.
+std::string word(const fs::path& path) { return "'" + path.string() + "'"; }
+
 int qorbbCli(const std::string& args, const fs::path& out) {
 #ifdef QORBB_CLI
   // Words separated by blanks, as a shell splits them; text in single
@@ -347,9 +350,9 @@ TEST(ImportCommandLine, ThreeCommands) {
   GTEST_SKIP() << "the command line is not built";
 #else
   TempDir dir;
-  const std::string model = (dir / "house").string();
+  const std::string model = word(dir / "house");
   const fs::path out = dir / "out.txt";
-  const std::string gbxml = test::fixturePath("gbxml/seb.xml").string();
+  const std::string gbxml = word(test::fixturePath("gbxml/seb.xml"));
   ASSERT_EQ(qorbbCli("import " + gbxml + " -o " + model + " --climate-zone zone4", out), 0) << test::readFile(out);
   std::string summary = test::readFile(out);
   EXPECT_NE(summary.find("5 spaces, 2 thermal blocks, 1 border"), std::string::npos) << summary;
@@ -367,7 +370,7 @@ TEST(ImportCommandLine, ThreeCommands) {
   // Without rotation, with other settings; then what the command refuses.
   test::writeFile(dir / "mine.xml", test::readFile(fs::path(QORBB_SETTINGS_DIR) / "settings-90.1-2007-si.xml"));
   ASSERT_EQ(qorbbCli("import " + gbxml + " -o " + model + "2 --climate-zone zone4 --no-rotate --settings " +
-                         (dir / "mine.xml").string(),
+                         word(dir / "mine.xml"),
                      out),
             0)
       << test::readFile(out);
@@ -381,14 +384,14 @@ TEST(ImportCommandLine, ThreeCommands) {
       {"import " + gbxml + " -o " + model + "3 --climate-zone zone9", 64, "zone9"},
       {"import " + gbxml + " -o " + model + "3", 64, "climate-zone"},
       {"import " + gbxml + " -o " + model + "3 --climate-zone zone4 --unconditioned cold", 64, "cold"},
-      {"import " + (dir / "mine.xml").string() + " -o " + model + "3 --climate-zone zone4", 65, "not a gbXML file"},
-      {"import " + gbxml + " -o " + model + "3 --climate-zone zone4 --settings " + (dir / "none.xml").string(), 1,
+      {"import " + word(dir / "mine.xml") + " -o " + model + "3 --climate-zone zone4", 65, "not a gbXML file"},
+      {"import " + gbxml + " -o " + model + "3 --climate-zone zone4 --settings " + word(dir / "none.xml"), 1,
        "cannot be read"},
-      {"import " + (dir / "none.xml").string() + " -o " + model + "3 --climate-zone zone4", 1,
+      {"import " + word(dir / "none.xml") + " -o " + model + "3 --climate-zone zone4", 1,
        "none.xml cannot be read: "},
       {"import " + gbxml + " -o " + model + "3 --climate-zone zone4 --settings " + gbxml, 1,
        "seb.xml is not a qorbb settings file"},
-      {"import " + dir.path().string() + " -o " + model + "3 --climate-zone zone4", 1, "cannot be read: it is a folder"},
+      {"import " + word(dir.path()) + " -o " + model + "3 --climate-zone zone4", 1, "cannot be read: it is a folder"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.args);
@@ -400,6 +403,17 @@ TEST(ImportCommandLine, ThreeCommands) {
       EXPECT_EQ(said.find(libxml2), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(dir / "house3"));
   }
+
+  // A folder with the user's own job file: refused, and imported over with --force.
+  fs::create_directories(dir / "mine");
+  test::writeFile(dir / "mine" / kJobFile, "<butdata/>");
+  EXPECT_EQ(qorbbCli("import " + gbxml + " -o " + word(dir / "mine") + " --climate-zone 4A", out), 1);
+  EXPECT_NE(test::readFile(out).find("holds files this import did not write (job.xml)"), std::string::npos)
+      << test::readFile(out);
+  EXPECT_EQ(test::readFile(dir / "mine" / kJobFile), "<butdata/>");
+  EXPECT_EQ(qorbbCli("import " + gbxml + " -o " + word(dir / "mine") + " --climate-zone 4A --force", out), 0)
+      << test::readFile(out);
+  EXPECT_NE(test::readFile(out).find("written over (--force): job.xml"), std::string::npos) << test::readFile(out);
 #endif
 }
 
@@ -408,9 +422,9 @@ TEST(ImportCommandLine, EditionAndBuildingAreaType) {
   GTEST_SKIP() << "the command line is not built";
 #else
   TempDir dir;
-  const std::string model = (dir / "office").string();
+  const std::string model = word(dir / "office");
   const fs::path out = dir / "out.txt";
-  const std::string gbxml = test::fixturePath("gbxml/seb.xml").string();
+  const std::string gbxml = word(test::fixturePath("gbxml/seb.xml"));
   // The table's name, written in other letter case, is written as the table has it.
   ASSERT_EQ(qorbbCli("import " + gbxml + " -o " + model +
                          " --climate-zone zone3c --edition 2019 --building-type 'office 5,000 TO 50,000 SQ FT'",
@@ -451,7 +465,7 @@ TEST(ImportCommandLine, EditionAndBuildingAreaType) {
   for (const Spelling& s : spellings) {
     SCOPED_TRACE(s.args);
     fs::remove_all(dir / "zone");
-    ASSERT_EQ(qorbbCli("import " + gbxml + " -o " + (dir / "zone").string() + " " + s.args, out), 0)
+    ASSERT_EQ(qorbbCli("import " + gbxml + " -o " + word(dir / "zone") + " " + s.args, out), 0)
         << test::readFile(out);
     EXPECT_NE(test::readFile(dir / "zone" / kJobFile).find(std::string("<climatezone value=\"") + s.zone + "\"/>"),
               std::string::npos);
@@ -477,7 +491,7 @@ TEST(ImportCommandLine, EditionAndBuildingAreaType) {
       // Not a zone of the standard at all: the command line is wrong.
       {"--climate-zone 8A", 64, "8A is not a climate zone as the standard writes it: one of 0, 0A, 0B, 1,"},
       {"--climate-zone 'zone 3d'", 64, "zone 3d is not a climate zone"},
-      {"--climate-zone zone5 --edition 2019 --settings " + (dir / "office" / kSettingsFile).string(), 64, "excludes"},
+      {"--climate-zone zone5 --edition 2019 --settings " + word(dir / "office" / kSettingsFile), 64, "excludes"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.args);

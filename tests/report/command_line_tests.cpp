@@ -52,7 +52,12 @@ TEST(ReportCommandLine, EventsInWordsAndExitStatus) {
       // No output replaces a file of the model, proposed or baseline, or the log.
       {"report job.xml -C " + folder + " -o zones.xml", 1, "zones.xml is a file of the model or the run's log"},
       {"report job.xml -C " + folder + " --json job.xml", 1, "job.xml is a file of the model"},
+#ifdef _WIN32
+      // The Windows build offers no PDF at all.
+      {"report job.xml -C " + folder + " --pdf page.pdf", 64, "--pdf"},
+#else
       {"report job.xml -C " + folder + " --pdf materials_office_baseline.xml", 1, "materials_office_baseline.xml is a file"},
+#endif
       {"report job.xml -C " + folder + " -o " + folder + "/baseline_log.xml", 1, "baseline_log.xml is a file"},
   };
   const auto before = snapshotFolder(dir.path());

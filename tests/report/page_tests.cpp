@@ -59,9 +59,9 @@ std::string chromium() {
 // Runs the browser headless on the page with a profile of its own; stdout goes to the named file.
 int runBrowser(const std::string& browser, const TempDir& dir, const std::string& flags, const std::string& out) {
   std::string command = "timeout 120 " + browser + " --headless --no-sandbox --disable-gpu --disable-dev-shm-usage" +
-                        " --user-data-dir=" + (dir / "profile").string() + " " + flags + " file://" +
-                        (dir / "report.html").string() + " >" + (dir / out).string() + " 2>" +
-                        (dir / "browser.log").string();
+                        " --user-data-dir='" + (dir / "profile").string() + "' " + flags + " 'file://" +
+                        (dir / "report.html").string() + "' >'" + (dir / out).string() + "' 2>'" +
+                        (dir / "browser.log").string() + "'";
   return std::system(command.c_str());
 }
 
@@ -96,7 +96,7 @@ TEST(ReportPage, ExampleInHeadlessChromium) {
   runExample(dir);
   writePage(dir);
 
-  ASSERT_EQ(runBrowser(browser, dir, "--screenshot=" + (dir / "shot.png").string() + " --window-size=1200,2000",
+  ASSERT_EQ(runBrowser(browser, dir, "'--screenshot=" + (dir / "shot.png").string() + "' --window-size=1200,2000",
                        "screenshot.out"),
             0)
       << readFile(dir / "browser.log");

@@ -39,3 +39,13 @@ if(TARGET qorbb_bench_tools)
   target_link_libraries(qorbb_kill_tests PRIVATE qorbb::qorbb qorbb_bench_tools qorbb_test_support GTest::gtest_main)
   gtest_discover_tests(qorbb_kill_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endif()
+
+# The longest tests, the 1,000-run endurance test and the killed runs, get a
+# high cost, so that a parallel ctest starts them first instead of leaving
+# them to hold up the end of the suite. The file is read after the test
+# programs have listed their tests.
+# (ctest passes over a name that is no test of this build.)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/qorbb_test_costs.cmake
+  "set_tests_properties(Endurance.ThousandRunsKeepMemoryFlatAndLogsIdentical "
+  "KilledRun.EveryXmlFileParsesAfterSigkill PROPERTIES COST 1000)\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/qorbb_test_costs.cmake)

@@ -50,6 +50,7 @@ for file in bin/qorbb.exe bin/qorbb.dll bin/qorbb_sample_core.dll include/qorbb/
   [ -f "$prefix/$file" ] || fail "$file not installed"
 done
 
+[ ! -e "$prefix/lib/libqorbb_sample_core.dll.a" ] || fail "the sample core's import library is installed: hosts load it at run time"
 [ "$(exports "$prefix/bin/qorbb.dll")" = QORBB_run ] || fail "qorbb.dll exports: $(exports "$prefix/bin/qorbb.dll")"
 [ "$(exports "$prefix/bin/qorbb_sample_core.dll" | tr '\n' ' ')" = "QOR_create QOR_destroy QOR_run " ] ||
   fail "qorbb_sample_core.dll exports: $(exports "$prefix/bin/qorbb_sample_core.dll")"
@@ -86,5 +87,14 @@ zip=$(ls "$work"/package/*.zip)
 cmake -E tar tf "$zip" > "$work/zip.txt"
 for file in bin/qorbb.exe bin/qorbb.dll bin/qorbb_sample_core.dll include/qorbb/qorbb.h lib/libqorbb.dll.a; do
   grep -q "/$file\$" "$work/zip.txt" || fail "$(basename "$zip") lacks $file"
+done
+# Its programs and DLLs are stripped: no debug sections, a fraction of the
+# installed size.
+mkdir -p "$work/unzipped"
+(cd "$work/unzipped" && cmake -E tar xf "$zip")
+for file in bin/qorbb.exe bin/qorbb.dll bin/qorbb_sample_core.dll; do
+  packed=$(ls "$work"/unzipped/*/"$file")
+  ! "$objdump" -h "$packed" | grep -q '\.debug_' || fail "$(basename "$zip"): $file is not stripped"
+  [ "$(wc -c < "$packed")" -lt "$(wc -c < "$prefix/$file")" ] || fail "$(basename "$zip"): $file is no smaller stripped"
 done
 echo "installed package, exports, imports, hosts and $(basename "$zip"): ok"
