@@ -416,7 +416,7 @@ NamePlan namePlan(const CheckSettings& s, const MUTData& proposed) {
     for (const std::string& occupancy : entry.occupancies)
       for (AshraeType type : entry.ashraeTypes)
         for (const std::string& group : groups) {
-          std::string row = fenestrationRow(runState(), type, group);
+          std::string row = fenestrationRow(runState(), type, group, occupancy);
           if (!row.empty())
             plan.windows.try_emplace(extendPartName(s.values.extensions, name, occupancy, row).name,
                                      NameOrigin{entry.element, name, row, occupancy});

@@ -14,15 +14,40 @@
 namespace qorbb {
 namespace {
 
+// Enters the construction's use by a part of the block.
+void enterUse(PartEntry& entry, MUTData& mut, const VUTData& record, AshraeType type) {
+  entry.ashraeTypes.insert(type);
+  entry.occupancies.insert(record.occupancy);
+  entry.fenestrationGroups.insert(record.fenestrationGroup);
+  mut.occupancies.insert(record.occupancy);
+}
+
+// An existing part where existing parts get the baseline assemblies: classed
+// and its construction's use entered, but in no area sum. A part whose
+// construction or class cannot be found stays as it is, as every existing
+// part does otherwise.
+void readExistingPart(VUTData& record, MUTData& mut, Element part) {
+  auto found = mut.parts.find(getAttribute(part, "name"));
+  if (found == mut.parts.end()) return;
+  AshraeType type = classifyPart(part, found->second.element);
+  if (type == ashrae::none) return;
+  enterUse(found->second, mut, record, type);
+  record.classifiedParts.push_back({part, type, true});
+}
+
 // Matches every building part of the document with a construction of its
 // material file, classifies it and adds it to the area sums. True when a
-// part has no construction or no class.
-bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary) {
+// part has no construction or no class. Existing parts are passed over, or
+// classed without sums when classExisting.
+bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary, bool classExisting) {
   bool failed = false;
   Element parts = findChild(findChild(record.rootElement("vutdata"), "building"), "building_parts");
 
   for (Element part = findChild(parts, "building_part"); part; part = findNextSibling(part, "building_part")) {
-    if (getAttribute(part, "ashraeexisting") == "true") continue;
+    if (getAttribute(part, "ashraeexisting") == "true") {
+      if (classExisting) readExistingPart(record, mut, part);
+      continue;
+    }
     std::string name = getAttribute(part, "name");
     auto found = mut.parts.find(name);
     if (found == mut.parts.end()) {
@@ -37,10 +62,7 @@ bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary) {
       failed = true;
       continue;
     }
-    entry.ashraeTypes.insert(type);
-    entry.occupancies.insert(record.occupancy);
-    entry.fenestrationGroups.insert(record.fenestrationGroup);
-    mut.occupancies.insert(record.occupancy);
+    enterUse(entry, mut, record, type);
 
     double area = parseNumber(getAttribute(part, "area"));
     // An area that is no finite number adds to no sum, like an absent one.
@@ -50,6 +72,8 @@ bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary) {
     if (isSkylightType(type)) record.skylightArea += area;
     if (type == ashrae::wall) record.ownWallArea += area;
     if (isVerticalFenestration(type)) record.ownWindowArea += area;
+    if (type == ashrae::doorSwinging || type == ashrae::doorNonSwinging) record.ownDoorArea += area;
+    if (type == ashrae::roof) record.ownRoofArea += area;
     record.classifiedParts.push_back({part, type});
   }
   return failed;
@@ -99,7 +123,8 @@ bool readGeometryFile(RunState& state, const std::string& path, int& index) {
   std::vector<VUTData>& list = state.geometries;
   index = static_cast<int>(list.size());
   list.push_back(std::move(record));
-  return readBuildingParts(list.back(), state.materialFiles[materialIndex], state.areas);
+  return readBuildingParts(list.back(), state.materialFiles[materialIndex], state.areas,
+                           state.settings.stableBaseline);
 }
 
 }  // namespace qorbb

@@ -45,6 +45,12 @@ bool readGeometryFile(RunState& state, const std::string& path, int& index);
 // baseline skylight share, into the run state, once the model is read.
 void computeBaselineFenestration(RunState& state);
 
+// The sums whose limits apply to the block: those of the blocks without a
+// building area type; under the stable baseline those of the blocks without
+// one of its conditioning category, with the roofs and skylights of its
+// segment.
+AreaSummary blockAreaSummary(const RunState& state, const VUTData& record);
+
 // Gives every classified part of the document its baseline name and the
 // area the limits leave it, and adds the walls and the roof that take up
 // what the fenestration loses. The summary is that of the blocks without a

@@ -15,6 +15,9 @@ namespace qorbb {
 struct ClassifiedPart {
   Element element = nullptr;
   AshraeType ashraeType = 0;
+  // An existing part, classed where the edition gives existing parts the
+  // baseline assemblies: named, never scaled, in no area sum.
+  bool existing = false;
 };
 
 // One parsed geometry file (one thermal block).
@@ -31,6 +34,8 @@ class VUTData : public CXmlDoc {
   // alone: by sector, and in total (also the parts without a sector).
   SectorAreas ownSectorAreas;
   double ownWallArea = 0, ownWindowArea = 0;
+  // Opaque doors (types 6 and 7) and roofs (type 1) of this file alone.
+  double ownDoorArea = 0, ownRoofArea = 0;
   // The building area type of the block as the settings name it, and the
   // group whose windows share one baseline window-to-wall ratio: the type,
   // or empty for blocks without a type or of "All others".

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "geometry/geometry.h"
 #include "run/events.h"
@@ -97,8 +98,10 @@ bool adjustParts(const Settings& settings, const FenestrationRows& rowOf, VUTDat
       if (nameOpaquePart(settings, part, type, record.occupancy)) failed = true;
     } else {
       setAttribute(part, "name", extendPartName(settings, getAttribute(part, "name"), record.occupancy,
-                                                rowOf(type, record.fenestrationGroup)));
+                                                rowOf(type, record.fenestrationGroup, record.occupancy)));
     }
+    // An existing part keeps its area.
+    if (classified.existing) continue;
 
     bool scaleFailed = false;
     if (group) {
@@ -153,6 +156,42 @@ bool addGroupSectorWalls(const Settings& settings, VUTData& record, const Window
   return failed;
 }
 
+// The new windows of a block whose group had none: in every sector where the
+// block has walls, the group's added share of them, spanning the levels of
+// those walls and built from the window template's baseline copy.
+void appendGroupWindows(const Settings& settings, const FenestrationRows& rowOf, VUTData& record,
+                        const WindowsToRatio& group) {
+  SectorArray lowest = VUTData::filled(1e10), highest = VUTData::filled(-1e10);
+  for (const ClassifiedPart& classified : record.classifiedParts) {
+    SectorSplit split;
+    if (classified.ashraeType != ashrae::wall || classified.existing ||
+        !sectorSplitSilently(classified.element, split))
+      continue;
+    for (int s : {split.first, split.second}) {
+      for (auto [attribute, level, lower] : {std::tuple{"lowest_level", &lowest, true},
+                                             std::tuple{"highest_level", &highest, false}}) {
+        std::string text = getAttribute(classified.element, attribute);
+        double v = text.empty() ? NAN : parseNumber(text);
+        if (std::isfinite(v) && (lower ? v < (*level)[s] : v > (*level)[s])) (*level)[s] = v;
+      }
+    }
+  }
+  const std::string name = extendPartName(settings, settings.windowTemplateName, record.occupancy,
+                                          rowOf(settings.windowTemplateClass, record.fenestrationGroup,
+                                                record.occupancy));
+  Element parts = partsElement(record);
+  for (int sector = 0; sector < sectorCount; ++sector) {
+    const double area = group.addedWindowShare * record.ownSectorAreas.wall[sector];
+    if (area < noArea) continue;
+    Element window = appendNewChild(parts, "building_part");
+    setAttribute(window, "name", name);
+    setAttribute(window, "orientation", compassName(sector));
+    setAttribute(window, "area", formatNumber(area));
+    setAttribute(window, "lowest_level", formatNumber(lowest[sector]));
+    setAttribute(window, "highest_level", formatNumber(highest[sector]));
+  }
+}
+
 // A share as the events show it: percent, to a thousandth.
 std::string percentText(double share) { return formatNumber(std::round(share * 100000) / 1000) + " %"; }
 
@@ -178,6 +217,7 @@ bool applyAreaLimits(const Settings& settings, const FenestrationRows& rowOf, VU
   bool failed = false;
   if (group) {
     failed = addGroupSectorWalls(settings, record, *group);
+    if (group->addedWindowShare > 0) appendGroupWindows(settings, rowOf, record, *group);
   } else if (limits.windowFactor > 0) {
     failed = addSectorWalls(settings, record, summary, limits.windowFactor);
   }
@@ -187,21 +227,79 @@ bool applyAreaLimits(const Settings& settings, const FenestrationRows& rowOf, VU
   return failed;
 }
 
+namespace {
+
+// Adds the walls, windows and (where they count) doors of a block to sums.
+void addBlockAreas(AreaSummary& sums, const VUTData& record, double door) {
+  sums.wallArea += record.ownWallArea;
+  sums.windowArea += record.ownWindowArea;
+  sums.doorArea += door;
+  for (int s = 0; s < sectorCount; ++s) {
+    sums.wallAreaBySector[s] += record.ownSectorAreas.wall[s];
+    sums.windowAreaBySector[s] += record.ownSectorAreas.window[s];
+  }
+}
+
+// Area scaled by a limit's factor; as it is when the factor is 0 (no cut).
+double limited(double area, double factor) { return factor > 0 ? area * factor : area; }
+
+// The stable baseline's sums: the 40 % cut of each conditioning category's
+// blocks without a type, the skylight cut of each segment, and the baseline
+// window-to-wall ratio of each category over all its blocks, typed or not.
+void computeCategoriesAndSegments(RunState& state) {
+  std::map<std::string, std::pair<double, double>, std::less<>> category;  // baseline windows, gross wall
+  for (const VUTData& record : state.geometries) {
+    auto& [windows, gross] = category[record.occupancy];
+    gross += record.ownWallArea + record.ownWindowArea + record.ownDoorArea;
+    auto typed = state.typedGroups.find(record.fenestrationGroup);
+    if (typed != state.typedGroups.end()) {
+      windows += blockBaselineWindows(record.ownSectorAreas, record.ownWindowArea, typed->second);
+    }
+  }
+  for (const auto& [occupancy, sums] : state.untypedByCategory) {
+    category[occupancy].first += limited(sums.windowArea, computeAreaLimits(sums).windowFactor);
+  }
+  for (const auto& [occupancy, sums] : category) {
+    state.categoryWindowRatio[occupancy] = sums.second >= noArea ? sums.first / sums.second : 0;
+  }
+
+  double skylight = 0, baselineSkylight = 0, roof = 0;
+  for (const auto& [name, segment] : state.roofSegments) {
+    skylight += segment.skylightArea;
+    roof += segment.roofArea;
+    baselineSkylight +=
+        limited(segment.skylightArea, computeAreaLimits(segment, state.settings.skylightLimit).skylightFactor);
+  }
+  state.baselineSkylightShare = skylight <= noArea ? 0
+                                : roof < noArea    ? state.settings.skylightLimit
+                                                   : baselineSkylight / (roof + skylight);
+}
+
+}  // namespace
+
 void computeBaselineFenestration(RunState& state) {
   state.fenestrationComputed = true;
+  const Settings& settings = state.settings;
+  const bool stable = settings.stableBaseline;
   std::map<std::string, SectorAreas, std::less<>> typed;
   AreaSummary& untyped = state.untypedAreas;
   untyped = AreaSummary{};
   state.typedGroups.clear();
+  state.untypedByCategory.clear();
+  state.roofSegments.clear();
+  state.categoryWindowRatio.clear();
   bool anyTyped = false;
   for (const VUTData& record : state.geometries) {
+    // Opaque doors count in the gross wall under the stable baseline only.
+    const double door = stable ? record.ownDoorArea : 0;
+    if (stable) {
+      AreaSummary& segment = state.roofSegments[record.fenestrationGroup];
+      segment.roofArea += record.ownRoofArea;
+      segment.skylightArea += record.skylightArea;
+    }
     if (record.fenestrationGroup.empty()) {
-      untyped.wallArea += record.ownWallArea;
-      untyped.windowArea += record.ownWindowArea;
-      for (int s = 0; s < sectorCount; ++s) {
-        untyped.wallAreaBySector[s] += record.ownSectorAreas.wall[s];
-        untyped.windowAreaBySector[s] += record.ownSectorAreas.window[s];
-      }
+      addBlockAreas(untyped, record, door);
+      if (stable) addBlockAreas(state.untypedByCategory[record.occupancy], record, door);
       continue;
     }
     anyTyped = true;
@@ -210,19 +308,30 @@ void computeBaselineFenestration(RunState& state) {
       group.wall[s] += record.ownSectorAreas.wall[s];
       group.window[s] += record.ownSectorAreas.window[s];
     }
+    group.door += door;
   }
   // Without building area types the blocks without one are the building,
   // with its sums as read.
-  if (!anyTyped) untyped = state.areas;
+  if (!anyTyped) {
+    const double door = untyped.doorArea;
+    untyped = state.areas;
+    untyped.doorArea = door;
+  }
   untyped.roofArea = state.areas.roofArea;
   untyped.skylightArea = state.areas.skylightArea;
   untyped.topLevel = state.areas.topLevel;
   untyped.skylightRoofRatio = state.areas.skylightRoofRatio;
 
   for (const auto& [name, areas] : typed) {
-    double target = findBuildingAreaType(state.settings.buildingAreaTypes, name)->windowWallRatio;
+    double target = findBuildingAreaType(settings.buildingAreaTypes, name)->windowWallRatio;
     WindowsToRatio result = windowsToRatio(areas, target);
-    if (result.noWindows) reportEvent(Event::fenestrationGroupWithoutWindows, {name});
+    // The stable baseline glazes a type's blocks whatever the proposed
+    // design has, with the window template where the settings give one.
+    if (result.noWindows && stable && !settings.windowTemplateName.empty()) {
+      result = windowsOnBareWalls(areas, target);
+    } else if (result.noWindows) {
+      reportEvent(Event::fenestrationGroupWithoutWindows, {name});
+    }
     if (result.targetMissed) {
       reportEvent(Event::fenestrationRatioNotReached, {name, percentText(target), percentText(result.baselineRatio)});
     }
@@ -231,9 +340,24 @@ void computeBaselineFenestration(RunState& state) {
 
   // The 40 % cut of the blocks without a type: the lesser of proposed and
   // 40 %, all of it when they have glass and no wall.
-  state.untypedWindowRatio = baselineShare(untyped.windowArea, untyped.wallArea, windowShare);
-  state.baselineSkylightShare =
-      baselineShare(state.areas.skylightArea, state.areas.roofArea, state.settings.skylightLimit);
+  state.untypedWindowRatio = baselineShare(untyped.windowArea, untyped.wallArea + untyped.doorArea, windowShare);
+  state.baselineSkylightShare = baselineShare(state.areas.skylightArea, state.areas.roofArea, settings.skylightLimit);
+  if (stable) computeCategoriesAndSegments(state);
+}
+
+AreaSummary blockAreaSummary(const RunState& state, const VUTData& record) {
+  if (!state.settings.stableBaseline) return state.untypedAreas;
+  AreaSummary summary;
+  if (auto category = state.untypedByCategory.find(record.occupancy); category != state.untypedByCategory.end()) {
+    summary = category->second;
+  }
+  if (auto segment = state.roofSegments.find(record.fenestrationGroup); segment != state.roofSegments.end()) {
+    summary.roofArea = segment->second.roofArea;
+    summary.skylightArea = segment->second.skylightArea;
+  }
+  summary.topLevel = state.areas.topLevel;
+  summary.skylightRoofRatio = state.areas.skylightRoofRatio;
+  return summary;
 }
 
 }  // namespace qorbb

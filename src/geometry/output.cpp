@@ -62,14 +62,18 @@ bool writeBaselineGeometry() {
   if (!state.fenestrationComputed) computeBaselineFenestration(state);
   const FenestrationRows rowOf = fenestrationRows(state);
   // The 40 % cut applies to the blocks without a building area type, the
-  // skylight limit to the whole building.
-  const AreaLimits limits = computeAreaLimits(state.untypedAreas, state.settings.skylightLimit);
+  // skylight limit to the whole building; under the stable baseline the cut
+  // goes by conditioning category and the skylight limit by segment.
+  const bool stable = state.settings.stableBaseline;
+  const AreaLimits buildingLimits = computeAreaLimits(state.untypedAreas, state.settings.skylightLimit);
   bool failed = false;
 
   for (VUTData& record : state.geometries) {
     auto typed = state.typedGroups.find(record.fenestrationGroup);
     const WindowsToRatio* group = typed == state.typedGroups.end() ? nullptr : &typed->second;
-    if (applyAreaLimits(state.settings, rowOf, record, state.untypedAreas, limits, group)) {
+    const AreaSummary summary = stable ? blockAreaSummary(state, record) : state.untypedAreas;
+    const AreaLimits limits = stable ? computeAreaLimits(summary, state.settings.skylightLimit) : buildingLimits;
+    if (applyAreaLimits(state.settings, rowOf, record, summary, limits, group)) {
       failed = true;
       continue;
     }

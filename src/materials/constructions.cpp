@@ -1,6 +1,7 @@
 // The baseline construction pass: every material document receives the
 // template materials, one sized copy of every opaque template per occupancy
 // it serves, and the baseline copies of its window constructions.
+#include "geometry/geometry.h"
 #include "materials/materials.h"
 #include "run/events.h"
 #include "run/run_state.h"
@@ -41,7 +42,22 @@ bool applyBaselineConstructions() {
   Element templateMaterials = findChild(templates, "materials");
   Element templateParts = findChild(templates, "building_parts");
 
-  for (MUTData& mut : state.materialFiles) {
+  // The window template serves the blocks of a type without windows that
+  // get them: one use per material file, with their occupancies and groups.
+  if (!state.fenestrationComputed) computeBaselineFenestration(state);
+  std::vector<PartEntry> templateWindows(state.materialFiles.size());
+  for (const VUTData& record : state.geometries) {
+    auto group = state.typedGroups.find(record.fenestrationGroup);
+    if (group == state.typedGroups.end() || !(group->second.addedWindowShare > 0)) continue;
+    PartEntry& entry = templateWindows[record.materialIndex];
+    entry.element = findChild(templateParts, "window");
+    entry.ashraeTypes.insert(settings.windowTemplateClass);
+    entry.occupancies.insert(record.occupancy);
+    entry.fenestrationGroups.insert(record.fenestrationGroup);
+  }
+
+  for (std::size_t index = 0; index < state.materialFiles.size(); ++index) {
+    MUTData& mut = state.materialFiles[index];
     Element root = mut.rootElement("mutdata");
     Element materials = findChild(root, "materials");
     Element parts = findChild(root, "building_parts");
@@ -71,6 +87,8 @@ bool applyBaselineConstructions() {
         failed = true;
       }
     }
+    const PartEntry& added = templateWindows[index];
+    if (added.element && buildBaselineWindowParts(settings, table, rowOf, mut, added)) failed = true;
   }
   return failed;
 }

@@ -35,7 +35,7 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
       // One copy per table row that the groups of the construction's blocks
       // select: a single one unless the table glazes by band.
       std::set<std::string> rows;
-      for (const std::string& group : groups) rows.insert(rowOf(code, group));
+      for (const std::string& group : groups) rows.insert(rowOf(code, group, occupancy));
       for (const std::string& row : rows) {
         if (row.empty()) {
           reportEvent(Event::windowClassWithoutRow);

@@ -4,7 +4,7 @@ namespace qorbb {
 
 AreaLimits computeAreaLimits(const AreaSummary& s, double skylightShare) {
   AreaLimits limits;
-  const double wall = s.wallArea, window = s.windowArea;
+  const double wall = s.wallArea + s.doorArea, window = s.windowArea;
   if (window > noArea) {
     if (wall < noArea) {
       limits.windowFactor = windowShare;

@@ -20,6 +20,9 @@ struct AreaSummary {
   double wallArea = 0;
   SectorArray windowAreaBySector{};
   double windowArea = 0;
+  // Opaque doors where they count in the gross wall (the stable baseline):
+  // part of the wall that the windows are measured against, never glazed.
+  double doorArea = 0;
   double roofArea = 0;
   double skylightArea = 0;
   double topLevel = -1e10;

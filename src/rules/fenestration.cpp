@@ -30,7 +30,7 @@ WindowsToRatio windowsToRatio(const SectorAreas& areas, double target) {
     wall += areas.wall[s];
     window += areas.window[s];
   }
-  const double gross = wall + window;
+  const double gross = wall + window + areas.door;
   // Areas that are not numbers leave the group as proposed.
   if (!std::isfinite(gross) || !std::isfinite(target)) return result;
   if (window < noArea) {
@@ -85,6 +85,39 @@ WindowsToRatio windowsToRatio(const SectorAreas& areas, double target) {
   result.baselineRatio = reached / gross;
   result.targetMissed = reached < wanted * (1 - 1e-9);
   return result;
+}
+
+WindowsToRatio windowsOnBareWalls(const SectorAreas& areas, double target) {
+  WindowsToRatio result;
+  result.windowFactors.fill(1);
+  result.wallFactors.fill(1);
+  result.noWindows = true;
+  double wall = 0;
+  for (int s = 0; s < sectorCount; ++s) wall += areas.wall[s];
+  const double gross = wall + areas.door;
+  if (!std::isfinite(gross) || !std::isfinite(target) || wall < noArea || !(target > 0)) return result;
+  double share = target * gross / wall;
+  if (share > 1) {
+    share = 1;
+    result.targetMissed = true;
+  }
+  for (int s = 0; s < sectorCount; ++s) {
+    if (areas.wall[s] >= noArea) result.wallFactors[s] = 1 - share;
+  }
+  result.addedWindowShare = share;
+  result.baselineRatio = share * wall / gross;
+  return result;
+}
+
+double blockBaselineWindows(const SectorAreas& own, double window, const WindowsToRatio& group) {
+  const double overall = group.proposedRatio > 0 ? group.baselineRatio / group.proposedRatio : 1;
+  double sectored = 0, baseline = 0, wall = 0;
+  for (int s = 0; s < sectorCount; ++s) {
+    sectored += own.window[s];
+    baseline += own.window[s] * group.windowFactors[s];
+    wall += own.wall[s];
+  }
+  return baseline + (window - sectored) * overall + group.addedWindowShare * wall;
 }
 
 std::optional<BuildingAreaType> findBuildingAreaType(const std::vector<BuildingAreaType>& table,

@@ -20,6 +20,9 @@ namespace qorbb {
 struct SectorAreas {
   SectorArray wall{};
   SectorArray window{};
+  // Opaque doors where they count in the gross wall (the stable baseline):
+  // in the gross wall of the group, never glazed.
+  double door = 0;
 };
 
 // How a group's vertical fenestration reaches its target ratio. Each factor
@@ -33,6 +36,9 @@ struct WindowsToRatio {
   double baselineRatio = 0;  // what the baseline reaches
   bool noWindows = false;    // the group has no proposed vertical fenestration
   bool targetMissed = false; // the sectors could not take the whole target
+  // Share of every sector's walls that becomes new windows, for a group
+  // without windows that gets them (windowsOnBareWalls); 0 otherwise.
+  double addedWindowShare = 0;
 };
 
 // The group's vertical fenestration brought to target times its gross wall,
@@ -43,6 +49,19 @@ struct WindowsToRatio {
 // windows gets none; a target the sectors cannot hold is reached as far as
 // they allow.
 WindowsToRatio windowsToRatio(const SectorAreas& areas, double target);
+
+// A group without proposed vertical fenestration given target times its
+// gross wall as new windows: the walls of every sector give the same share
+// of their area, so each sector's windows are in proportion to its gross
+// wall. At most the whole wall is glazed (targetMissed). noWindows stays
+// set; without walls in any sector nothing is added.
+WindowsToRatio windowsOnBareWalls(const SectorAreas& areas, double target);
+
+// The baseline vertical fenestration of one block of a group: its windows
+// of each sector times the group's factor there, its windows without a
+// sector times the group's overall factor, and the windows its bare walls
+// gain. own are the block's sector areas, window all its windows (m2).
+double blockBaselineWindows(const SectorAreas& own, double window, const WindowsToRatio& group);
 
 // Building area types of the settings and their baseline window-to-wall
 // ratio. "All others" stands for every type the table does not list.

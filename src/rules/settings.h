@@ -81,6 +81,19 @@ struct Settings {
   std::string edition;
   double skylightLimit = 0.05;
   std::vector<BuildingAreaType> buildingAreaTypes;
+  // The reading of the Appendix G stable baseline ("stable_baseline" with
+  // value "true"): opaque doors count in the gross wall; the 40 % limit and
+  // the window band go by conditioning category (the occupancy); skylights
+  // are limited per building segment (the blocks of one building area type,
+  // and the blocks without one); existing parts get the baseline assemblies;
+  // a group of a type without windows gets the window template's.
+  bool stableBaseline = false;
+  // The name of the window construction template ("window" under the
+  // templates' "building_parts"); empty when the settings have none.
+  std::string windowTemplateName;
+  // Its vertical fenestration class (its "ashraetype"; metal framing, other,
+  // when it names none).
+  AshraeType windowTemplateClass = 11;
 };
 
 }  // namespace qorbb

@@ -65,6 +65,14 @@ struct RunState {
   AreaSummary untypedAreas;
   double untypedWindowRatio = 0;
   double baselineSkylightShare = 0;
+  // Under the stable baseline: the walls, windows and doors of the blocks
+  // without a type of each conditioning category (occupancy), the roofs and
+  // skylights of each building segment (the blocks of one type; "" for those
+  // without one), and the baseline window-to-wall ratio of each category
+  // over all its blocks, which picks the window band.
+  std::map<std::string, AreaSummary, std::less<>> untypedByCategory;
+  std::map<std::string, AreaSummary, std::less<>> roofSegments;
+  std::map<std::string, double, std::less<>> categoryWindowRatio;
   std::vector<std::string> variantSuffixes;
   std::vector<std::string> dataFiles;
   std::vector<std::string> resultFiles;

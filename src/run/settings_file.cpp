@@ -71,6 +71,7 @@ void readEditionRules(Element root, Settings& settings) {
     }
     if (!findBuildingAreaType(settings.buildingAreaTypes, name)) settings.buildingAreaTypes.push_back({name, value});
   }
+  settings.stableBaseline = getAttribute(findChild(root, "stable_baseline"), "value") == "true";
 }
 
 // The climate tables of the zones: every row in file order with the texts of
@@ -149,6 +150,10 @@ std::optional<SettingsFile> readSettingsFile(const std::string& path) {
   for (Element wall = findChild(templates, "wall"); wall; wall = findNextSibling(wall, "wall")) {
     settings.partTemplateNames.push_back(getAttribute(wall, "name"));
   }
+  Element windowTemplate = findChild(templates, "window");
+  settings.windowTemplateName = getAttribute(windowTemplate, "name");
+  AshraeType windowClass = inputClassCode(getAttribute(windowTemplate, "ashraetype"));
+  if (isVerticalFenestration(windowClass)) settings.windowTemplateClass = windowClass;
   return file;
 }
 
@@ -180,7 +185,7 @@ std::string classPartName(const Settings& settings, AshraeType code, std::string
   return className(code) + partNameExtension(settings, key);
 }
 
-std::string fenestrationRow(RunState& state, AshraeType code, std::string_view group) {
+std::string fenestrationRow(RunState& state, AshraeType code, std::string_view group, std::string_view occupancy) {
   const std::string& row = rowName(code, state.areas.skylightRoofRatio);
   if (!isVerticalFenestration(code) && !isSkylightType(code)) return row;
   const ClimateTable& table = climateTable(state.settings, state.climateZone);
@@ -189,7 +194,10 @@ std::string fenestrationRow(RunState& state, AshraeType code, std::string_view g
   if (rows.names.empty()) return row;
   if (!state.fenestrationComputed) computeBaselineFenestration(state);
   double ratio = state.baselineSkylightShare;
-  if (isVerticalFenestration(code)) {
+  if (isVerticalFenestration(code) && state.settings.stableBaseline) {
+    auto category = state.categoryWindowRatio.find(occupancy);
+    ratio = category != state.categoryWindowRatio.end() ? category->second : 0;
+  } else if (isVerticalFenestration(code)) {
     auto typed = state.typedGroups.find(group);
     ratio = typed != state.typedGroups.end() ? typed->second.baselineRatio : state.untypedWindowRatio;
   }
@@ -197,7 +205,9 @@ std::string fenestrationRow(RunState& state, AshraeType code, std::string_view g
 }
 
 FenestrationRows fenestrationRows(RunState& state) {
-  return [&state](AshraeType code, std::string_view group) { return fenestrationRow(state, code, group); };
+  return [&state](AshraeType code, std::string_view group, std::string_view occupancy) {
+    return fenestrationRow(state, code, group, occupancy);
+  };
 }
 
 Element partTemplates(const CXmlDoc& settingsDocument) {

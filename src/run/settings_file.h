@@ -42,15 +42,17 @@ std::string extendPartName(const Settings& settings, std::string_view base, std:
 std::string classPartName(const Settings& settings, AshraeType code, std::string_view key);
 
 // The climate table row of a baseline class for a block of the fenestration
-// group: the class's own row where the table has one (or has no banded
-// rows); else the banded row of any vertical glazing that the group's
-// baseline window-to-wall ratio selects, or of any skylight by the baseline
-// skylight share of the gross roof. The groups' fenestration is worked out
-// into the run state on first use.
-std::string fenestrationRow(RunState& state, AshraeType code, std::string_view group);
-// The row of a class for a block of a group, as the adapters that name the
-// baseline fenestration take it.
-using FenestrationRows = std::function<std::string(AshraeType code, std::string_view group)>;
+// group and occupancy: the class's own row where the table has one (or has
+// no banded rows); else the banded row of any vertical glazing that the
+// group's baseline window-to-wall ratio selects (under the stable baseline:
+// that of the occupancy's conditioning category over the whole building),
+// or of any skylight by the baseline skylight share of the gross roof. The
+// groups' fenestration is worked out into the run state on first use.
+std::string fenestrationRow(RunState& state, AshraeType code, std::string_view group, std::string_view occupancy);
+// The row of a class for a block of a group and occupancy, as the adapters
+// that name the baseline fenestration take it.
+using FenestrationRows =
+    std::function<std::string(AshraeType code, std::string_view group, std::string_view occupancy)>;
 // fenestrationRow bound to the run state, for those adapters.
 FenestrationRows fenestrationRows(RunState& state);
 

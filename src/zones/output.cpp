@@ -47,7 +47,7 @@ void renameSemiheatedBorders(CXmlDoc& copy, const std::vector<AshraeType>& class
     // The name under which the construction pass built the border's
     // semiheated copy: the row's extension, then the occupancy's.
     std::string partName = getAttribute(border, "building_part_name");
-    const std::string row = rowOf(classes[position], "");
+    const std::string row = rowOf(classes[position], "", "semiheated");
     setAttribute(border, "building_part_name", extendPartName(settings, partName, "semiheated", row));
   }
 }

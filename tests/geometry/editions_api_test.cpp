@@ -15,9 +15,10 @@ namespace qorbb::test {
 namespace {
 
 struct Part {
-  std::string name;  // "wall", "glass", "roof" or "sky" (the constructions of m.xml)
+  std::string name;  // "wall", "glass", "roof", "sky" or "door" (the constructions of m.xml)
   std::string orientation;
   double area;
+  bool existing = false;
 };
 
 struct Block {
@@ -67,10 +68,19 @@ std::string escaped(const std::string& text) {
 class Editions : public ::testing::Test {
  protected:
   TempDir dir;
+  // Texts replaced in the settings file of the edition before each run.
+  std::vector<std::pair<std::string, std::string>> settingsEdits;
 
   // Writes the model and runs it with the shipped settings of the edition.
   int run(const std::string& edition, const std::string& zone, const std::vector<Block>& blocks) {
     copyFolder(dataPath("settings"), dir.path());
+    const fs::path settings = dir / ("settings-90.1-" + edition + "-si.xml");
+    for (const auto& [from, to] : settingsEdits) {
+      std::string text = readFile(settings);
+      EXPECT_NE(text.find(from), std::string::npos) << from;
+      if (text.find(from) != std::string::npos) text.replace(text.find(from), from.size(), to);
+      writeFile(settings, text);
+    }
     writeFile(dir / "job.xml", "<butdata><version value=\"2\"/><rotate_building value=\"false\"/>"
                                "<call_qorcore value=\"false\"/><climatezone value=\"" + zone + "\"/>"
                                "<input zutfile=\"zones.xml\" settings=\"settings-90.1-" + edition + "-si.xml\"/>"
@@ -79,6 +89,7 @@ class Editions : public ::testing::Test {
       <wall name="wall"/><wall name="roof"/>
       <window name="glass" u_value="2.8" solar_transmission_total="60" solar_transmission_direct="45"/>
       <window name="sky" ashraetype="skylcurbglass" u_value="3.5" solar_transmission_total="60" solar_transmission_direct="60"/>
+      <window name="door" ashraetype="opaquedoorswing" u_value="2" solar_transmission_total="0" solar_transmission_direct="0"/>
       </building_parts></mutdata>)");
     std::string zones = "<zutdata><version value=\"5\"/><io output=\"r.xml\" log=\"r.log\"/><thermal_blocks>";
     for (const Block& block : blocks) {
@@ -87,7 +98,8 @@ class Editions : public ::testing::Test {
       for (const Part& p : block.parts) {
         parts += "<building_part name=\"" + p.name + "\" orientation=\"" + p.orientation + "\" area=\"" +
                  std::to_string(p.area) + "\"" + (p.name == "sky" ? " ashraetype=\"skylcurbglass\"" : "") +
-                 " lowest_level=\"0\" highest_level=\"3\"/>";
+                 (p.name == "door" ? " ashraetype=\"opaquedoorswing\"" : "") +
+                 (p.existing ? " ashraeexisting=\"true\"" : "") + " lowest_level=\"0\" highest_level=\"3\"/>";
       }
       std::string type = block.type.empty() ? "" : " building_area_type=\"" + escaped(block.type) + "\"";
       writeFile(dir / (block.file + ".xml"),
@@ -205,12 +217,144 @@ TEST_F(Editions, ATargetTheSectorsCannotHoldIsReachedAsFarAsItGoesAndReported) {
   EXPECT_EQ(events(), (std::vector<LogEvent>{{2031, {"Office > 50,000 sq ft", "40 %", "10 %"}}}));
 }
 
-TEST_F(Editions, ABlockWithoutWindowsGetsNoneAndIsReported) {
+TEST_F(Editions, ATypeWithoutWindowsGetsItsRatioOnItsWalls) {
+  // Warehouse, 6 % of the gross wall: the new windows take the same share of
+  // every sector's walls, built from the window template and the row of the
+  // category's band (zone 5 nonresidential 0-10 %: U 3.237, SHGC 0.49).
+  struct Case {
+    double southWall, door, northWall;
+    double southWindow, northWindow;  // the new windows, m2
+  } cases[] = {
+      {80, 0, 20, 4.8, 1.2},
+      {70, 10, 20, 70 * 6.0 / 90, 20 * 6.0 / 90},  // the door counts in the gross wall
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.door);
+    std::vector<Part> parts = {{"wall", "south", c.southWall}, {"wall", "north", c.northWall}};
+    if (c.door > 0) parts.push_back({"door", "south", c.door});
+    ASSERT_EQ(run("2019", "zone5", {{"block", "Warehouse (nonrefrigerated)", parts}}), QORBB_OK);
+    EXPECT_NEAR(area("block", "baseline_window_fv10_nr", "south"), c.southWindow, 1e-6);
+    EXPECT_NEAR(area("block", "baseline_window_fv10_nr", "north"), c.northWindow, 1e-6);
+    EXPECT_NEAR(area("block", "walls_steel_framed", "south"), c.southWall - c.southWindow, 1e-6);
+    EXPECT_NEAR(area("block", "walls_steel_framed", "north"), c.northWall - c.northWindow, 1e-6);
+    auto copy = window("baseline_window_fv10_nr");
+    EXPECT_EQ(copy["u_value"], "3.237");
+    EXPECT_EQ(copy["solar_transmission_total"], "49");
+    EXPECT_EQ(copy["solar_transmission_direct"], "49");
+    for (auto& part : elements(dir / "block_b.xml", "building_part")) {
+      if (part["name"] != "baseline_window_fv10_nr") continue;
+      EXPECT_EQ(part["lowest_level"], "0");
+      EXPECT_EQ(part["highest_level"], "3");
+    }
+    EXPECT_TRUE(events().empty());
+  }
+  // Settings without a window template: the group gets none, and says so.
+  settingsEdits = {{R"(<window name="baseline_window" ashraetype="mfother"/>)", ""}};
   ASSERT_EQ(run("2019", "zone5", {{"block", "Warehouse (nonrefrigerated)", {{"wall", "south", 80}, {"wall", "north", 20}}}}),
             QORBB_OK);
   EXPECT_NEAR(area("block", "walls_steel_framed"), 100, 1e-9);
-  EXPECT_EQ(area("block", "glass"), 0);
+  EXPECT_EQ(area("block", "baseline_window"), 0);
   EXPECT_EQ(events(), (std::vector<LogEvent>{{2030, {"Warehouse (nonrefrigerated)"}}}));
+}
+
+TEST_F(Editions, OpaqueDoorsCountInTheGrossWallOfTheStableBaseline) {
+  // 50 m2 of wall, 50 of glass and a 10 m2 door: 110 m2 of gross wall under
+  // 2019, 100 under 2010.
+  struct Case {
+    const char* edition;
+    const char* type;
+    double glass;
+  } cases[] = {
+      {"2019", "", 44},
+      {"2019", "Office > 50,000 sq ft", 44},
+      {"2019", "Retail (stand alone)", 12.1},
+      {"2010", "", 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edition) + " " + c.type);
+    ASSERT_EQ(run(c.edition, "zone5",
+                  {{"block", c.type, {{"wall", "south", 50}, {"glass", "south", 50}, {"door", "south", 10}}}}),
+              QORBB_OK);
+    EXPECT_NEAR(area("block", "glass"), c.glass, 1e-6);
+    EXPECT_NEAR(area("block", "walls_steel_framed"), 100 - c.glass, 1e-6);
+    EXPECT_NEAR(area("block", "door"), 10, 1e-9);
+    EXPECT_TRUE(events().empty());
+  }
+}
+
+TEST_F(Editions, TheFortyPercentLimitAndTheWindowBandGoByConditioningCategory) {
+  // Offices at 80 % and a semiheated hall at 10 %: 45 % of the building.
+  const std::vector<Block> blocks = {{"office", "", {{"wall", "south", 20}, {"glass", "south", 80}}},
+                                     {"hall", "", {{"wall", "south", 90}, {"glass", "south", 10}}, "semiheated"}};
+  struct Case {
+    const char* edition;
+    double office, hall;  // baseline glass, m2
+    const char *officeName, *hallName;
+  } cases[] = {
+      {"2019", 40, 10, "glass_fv40_nr", "glass_fv10_sh"},
+      {"2010", 80 * 80.0 / 90, 10 * 80.0 / 90, "glass_fnm_nr", "glass_fnm_sh"},  // one cut for the building
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition);
+    ASSERT_EQ(run(c.edition, "zone5", blocks), QORBB_OK);
+    EXPECT_NEAR(area("office", "glass"), c.office, 1e-6);
+    EXPECT_NEAR(area("hall", "glass"), c.hall, 1e-6);
+    EXPECT_TRUE(names("office").count(c.officeName));
+    EXPECT_TRUE(names("hall").count(c.hallName));
+  }
+  // A typed block at 19 % and an untyped one cut to 40 %, both
+  // nonresidential: the category's 29.5 % picks one band for both.
+  ASSERT_EQ(run("2019", "zone5", {facades("typed", "Office <= 5,000 sq ft", 6, 2), facades("other", "", 30, 20)}),
+            QORBB_OK);
+  EXPECT_NEAR(area("typed", "glass"), 19, 1e-6);
+  EXPECT_NEAR(area("other", "glass"), 40, 1e-6);
+  EXPECT_TRUE(names("typed").count("glass_fv30_nr"));
+  EXPECT_TRUE(names("other").count("glass_fv30_nr"));
+}
+
+TEST_F(Editions, SkylightsAreLimitedPerBuildingSegment) {
+  // Three segments of 100 m2 gross roof: two types and the untyped blocks.
+  // A segment at or under 3 % keeps its skylights; the others end at 3 %.
+  const std::vector<Block> blocks = {
+      {"retail", "Retail (stand alone)", {{"wall", "south", 100}, {"roof", "roof", 98}, {"sky", "roof", 2}}},
+      {"office", "Office > 50,000 sq ft", {{"wall", "south", 100}, {"roof", "roof", 90}, {"sky", "roof", 10}}},
+      {"other", "", {{"wall", "south", 100}, {"roof", "roof", 96}, {"sky", "roof", 4}}}};
+  ASSERT_EQ(run("2019", "zone5", blocks), QORBB_OK);
+  const std::pair<const char*, double> skylights[] = {{"retail", 2}, {"office", 3}, {"other", 3}};
+  for (auto [block, skylight] : skylights) {
+    SCOPED_TRACE(block);
+    EXPECT_NEAR(area(block, "sky"), skylight, 1e-6);
+    EXPECT_NEAR(area(block, "roofs_ins_above_deck"), 100 - skylight, 1e-6);
+    // The building's baseline share, 8 of 300 m2, picks the row.
+    EXPECT_TRUE(names(block).count("sky_sky100_nr"));
+  }
+  // Under 2010 one factor for the building: 16 of 300 m2 to 5 %.
+  ASSERT_EQ(run("2010", "zone5", blocks), QORBB_OK);
+  EXPECT_NEAR(area("retail", "sky"), 2 * 15.0 / 16, 1e-6);
+  EXPECT_NEAR(area("office", "sky"), 10 * 15.0 / 16, 1e-6);
+}
+
+TEST_F(Editions, ExistingPartsGetTheBaselineAssembliesOfTheStableBaseline) {
+  const std::vector<Block> blocks = {{"block",
+                                      "",
+                                      {{"wall", "south", 60},
+                                       {"glass", "south", 40},
+                                       {"wall", "north", 30, true},
+                                       {"glass", "north", 20, true},
+                                       {"roof", "roof", 50, true}}}};
+  // 2019: named as new parts of their class and row, areas as they are and
+  // out of the sums (the new glass, 40 %, is not cut).
+  ASSERT_EQ(run("2019", "zone5", blocks), QORBB_OK);
+  EXPECT_NEAR(area("block", "walls_steel_framed", "north"), 30, 1e-9);
+  EXPECT_NEAR(area("block", "glass_fv40_nr", "north"), 20, 1e-9);
+  EXPECT_NEAR(area("block", "glass_fv40_nr", "south"), 40, 1e-9);
+  EXPECT_NEAR(area("block", "roofs_ins_above_deck_nr"), 50, 1e-9);
+  EXPECT_EQ(window("glass_fv40_nr")["u_value"], "3.237");
+  EXPECT_TRUE(events().empty());
+  // 2010: existing parts stay as they are.
+  ASSERT_EQ(run("2010", "zone5", blocks), QORBB_OK);
+  EXPECT_EQ(names("block"), (std::set<std::string>{"walls_steel_framed_nr", "glass_fnm_nr", "wall", "glass", "roof"}));
+  EXPECT_NEAR(area("block", "wall", "north"), 30, 1e-9);
 }
 
 TEST_F(Editions, UnknownOrCatchAllTypesKeepTheFortyPercentCut) {

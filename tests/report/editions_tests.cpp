@@ -46,7 +46,10 @@ TEST(ReportEditions, TheExampleOfficeUnderTheStableBaseline) {
   copyFolder(examplePath("office"), dir.path());
   Reported r = reportOf(dir, "job-2019.xml");
   EXPECT_TRUE(hasLine(r.text, "Rated against ASHRAE 90.1-2019 Appendix G")) << r.text;
-  EXPECT_TRUE(hasLine(r.text, "  WWR total (limit 40 %)  43.0 %    40.0 %")) << r.text;
+  // The 40 % limit holds for each conditioning category, opaque doors in the
+  // gross wall: the office floors are cut to 40 %, the semiheated storage
+  // keeps its 5.5 %.
+  EXPECT_TRUE(hasLine(r.text, "  WWR total (limit 40 %)  43.0 %    26.6 %")) << r.text;
   EXPECT_TRUE(hasLine(r.text, "  SRR (limit 3 %)         6.6 %     3.0 %")) << r.text;
   EXPECT_TRUE(hasLine(r.text, "  curtainwall_glazing_fv40_nr    fenestr_vertical_30to40 (WWR 30-40 %)  1.7 -> 3.237  "
                               "0.35 -> 0.39"))
@@ -63,9 +66,12 @@ TEST(ReportEditions, TheExampleOfficeUnderTheStableBaseline) {
       continue;
     }
     ++banded;
+    // The band of each category's building-wide ratio: 40 % of the offices'
+    // gross wall, 5.5 % of the storage's.
     const bool skylight = w["row"].get<std::string>().rfind("skylight", 0) == 0;
+    const bool semiheated = w["occupancy"] == "semiheated";
     EXPECT_EQ(w["band"]["of"], skylight ? "gross_roof" : "gross_wall");
-    EXPECT_EQ(w["band"]["percent"], skylight ? "2-100" : "30-40");
+    EXPECT_EQ(w["band"]["percent"], skylight ? "2-100" : semiheated ? "0-10" : "30-40") << w["name"];
   }
   EXPECT_EQ(banded, 14);
   EXPECT_NE(r.page.find("ASHRAE 90.1-2019 Appendix G"), std::string::npos);
