@@ -235,6 +235,7 @@ std::string renderJson(const BaselineReport& r, const EventDescriber& describe) 
         {"table", climateTableNumber(r)},
         {"table_title", climateTableTitle(r)}}},
       {"stale", {{"stale", !r.staleReasons.empty()}, {"reasons", r.staleReasons}}},
+      {"stable_baseline_rules", r.stableBaselineRules.empty() ? Json(nullptr) : Json(r.stableBaselineRules)},
       {"limits", limits(r)},
       {"proposed", areas(r.proposed)},
       {"baseline", areas(r.baseline)},

@@ -447,6 +447,24 @@ void checkConstructions(BaselineReport& report, const CheckSettings& s, const MU
   }
 }
 
+// What the stable baseline reads as its reference checker does, each with
+// the rule of Appendix G it follows.
+std::vector<std::string> stableBaselineRules(const Settings& settings) {
+  std::vector<std::string> rules = {
+      "opaque doors count in the gross above-grade wall (Table G3.1.1-1; Table G3.1 #5, vertical fenestration)",
+      "the window row is that of the building-wide baseline window-to-wall ratio of the part's conditioning "
+      "category (Tables G3.4-1 to G3.4-8)",
+      "the 40 % limit holds for each conditioning category (Table G3.1 #5, building areas not in Table G3.1.1-1)",
+      "skylights are limited per building segment, the blocks of one building area type (Table G3.1 #5, skylights)",
+      "existing opaque assemblies and fenestration get the baseline ones, their areas kept (Table G3.1 #5(b))",
+      "a needed insulation layer keeps its thickness however thin (Tables G3.4: the assembly meets its U, C or "
+      "F-factor)",
+  };
+  if (!settings.windowTemplateName.empty())
+    rules.push_back("a building area type without proposed windows gets its ratio as new windows (Table G3.1.1-1)");
+  return rules;
+}
+
 }  // namespace
 
 const char* sectorName(int sector) { return compassName(sector).c_str(); }
@@ -527,6 +545,7 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   {
     const RunState& state = runState();
     report.edition = state.settings.edition;
+    if (state.settings.stableBaseline) report.stableBaselineRules = stableBaselineRules(state.settings);
     report.skylightLimit = state.settings.skylightLimit;
     for (const auto& [name, group] : state.typedGroups) {
       const std::optional<BuildingAreaType> type = findBuildingAreaType(state.settings.buildingAreaTypes, name);

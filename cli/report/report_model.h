@@ -147,6 +147,9 @@ struct AreaTypeLimit {
 struct BaselineReport {
   std::string jobPath;
   std::string edition;        // as the settings name it; empty when they do not
+  // Under the Appendix G stable baseline: what the baseline reads as that
+  // baseline does, each with the rule it follows; empty otherwise.
+  std::vector<std::string> stableBaselineRules;
   double skylightLimit = 0.05;  // share of the gross roof
   std::vector<AreaTypeLimit> areaTypes;  // the groups of typed blocks; the others are cut to 40 %
   bool untypedBlocks = true;  // some block has no building area type

@@ -677,6 +677,12 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
                          {{"skylights", skylightRoofRatio(r.proposed), skylightRoofRatio(r.baseline)}},
                          {{r.skylightLimit, limitLabel(r.skylightLimit)}}, 200, 160)},
       {"edition", r.edition},
+      {"stableBaselineRules", [&] {
+         mstch::array rules;
+         for (const std::string& rule : r.stableBaselineRules) rules.push_back(mstch::map{{"rule", rule}});
+         return rules;
+       }()},
+      {"hasStableBaselineRules", !r.stableBaselineRules.empty()},
       {"skylightLimit", limitText(r.skylightLimit)},
       {"skylightBands", std::any_of(r.windows.begin(), r.windows.end(), [](const WindowCheck& w) { return w.skylightBand; })},
       {"hasAreaTypes", !r.areaTypes.empty()},
@@ -743,6 +749,8 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
   fmt::print(out, "Rated against ASHRAE {}\n", editionName(r));
   if (!climateTableTitle(r).empty())
     fmt::print(out, "Envelope requirements: {} (settings table {})\n", climateTableTitle(r), r.climateTable);
+  if (!r.stableBaselineRules.empty()) fmt::print(out, "Read as the Appendix G stable baseline:\n");
+  for (const std::string& rule : r.stableBaselineRules) fmt::print(out, "  - {}\n", rule);
   fmt::print(out, "{}\n", f.unitsLine());
   fmt::print(out, "Variants: {}\n", variantVerdict(r));
   for (const std::string& line : variantDetails(r)) fmt::print(out, "  {}\n", line);

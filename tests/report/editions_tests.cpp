@@ -111,5 +111,55 @@ TEST(ReportEditions, BuildingAreaTypesAndTheirRatios) {
   EXPECT_TRUE(hasLine(r.text, "  curtainwall_glazing_fv40_nr    fenestr_vertical_30to40 (WWR 30-40 %)")) << r.text;
 }
 
+TEST(ReportEditions, TheExampleOfficeUnderBothStableBaselineEditionsTypedAndUntyped) {
+  // Every assembly gives its table value, every window copy its row, and the
+  // readings of the stable baseline are named. Typed: the office floors an
+  // office of 31 %, the storage a warehouse of 6 %.
+  struct Case {
+    const char* job;
+    bool typed;
+    double baselineGlazing;  // m2 of the 795.3 m2 gross wall
+    const char *officeBand, *storageBand;
+  } cases[] = {
+      {"job-2019.xml", false, 211.38, "30-40", "0-10"},
+      {"job-2022.xml", false, 211.38, "30-40", "0-10"},
+      {"job-2019.xml", true, 170.37, "30-40", "0-10"},
+      {"job-2022.xml", true, 170.37, "30-40", "0-10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.job) + (c.typed ? " typed" : ""));
+    TempDir dir;
+    copyFolder(examplePath("office"), dir.path());
+    if (c.typed) {
+      for (auto [file, type] : {std::pair{"office_ground.xml", "Office 5,000 to 50,000 sq ft"},
+                                std::pair{"office_upper.xml", "Office 5,000 to 50,000 sq ft"},
+                                std::pair{"storage.xml", "Warehouse (nonrefrigerated)"}}) {
+        std::string text = readFile(dir / file);
+        const std::string from = "<building ";
+        ASSERT_NE(text.find(from), std::string::npos);
+        text.replace(text.find(from), from.size(), from + "building_area_type=\"" + type + "\" ");
+        writeFile(dir / file, text);
+      }
+    }
+    Reported r = reportOf(dir, c.job);
+    EXPECT_NEAR(r.json["baseline"]["glazing"].get<double>(), c.baselineGlazing, 0.01);
+    EXPECT_TRUE(hasLine(r.text, "Read as the Appendix G stable baseline:")) << r.text;
+    EXPECT_GE(r.json["stable_baseline_rules"].size(), 6u);
+    EXPECT_NE(r.page.find("id=\"stable-baseline\""), std::string::npos);
+    for (const Json& o : r.json["opaque_constructions"]) EXPECT_TRUE(o["matches"].get<bool>()) << o["name"];
+    for (const Json& w : r.json["window_constructions"]) {
+      EXPECT_TRUE(w["matches"].get<bool>()) << w["name"];
+      if (w["band"].is_null() || w["band"]["of"] != "gross_wall") continue;
+      EXPECT_EQ(w["band"]["percent"], w["occupancy"] == "semiheated" ? c.storageBand : c.officeBand) << w["name"];
+    }
+    EXPECT_EQ(r.text.find("DIFFERS"), std::string::npos) << r.text;
+    EXPECT_TRUE(r.json["names"]["passed"].get<bool>());
+  }
+  // 2010 reads no stable baseline.
+  TempDir dir;
+  copyFolder(examplePath("office"), dir.path());
+  EXPECT_TRUE(reportOf(dir, "job-2010.xml").json["stable_baseline_rules"].is_null());
+}
+
 }  // namespace
 }  // namespace qorbb::test
