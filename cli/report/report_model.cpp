@@ -343,6 +343,7 @@ std::vector<OpeningChange> openingChanges(const std::vector<std::string>& blockN
         if (found != m->parts.end() && found->second.element)
           row.description = getAttribute(found->second.element, "description");
       }
+      row.sourceId = getAttribute(p[j].element, "gbxml_id");
       row.baselineName = getAttribute(b[j].element, "name");
       row.kind = kind;
       row.className = className(p[j].ashraeType).empty() ? rowName(p[j].ashraeType, 0) : className(p[j].ashraeType);
@@ -363,6 +364,7 @@ WindowCheck checkWindow(const CheckSettings& s, const MUTData& m, Element baseli
   w.materialFile = m.path();
   w.name = getAttribute(baseline, "name");
   w.proposedName = getAttribute(proposed, "name");
+  w.proposedDescription = getAttribute(proposed, "description");
   w.row = row;
   w.band = tableValue(s, row, "wwr_band");
   if (w.band.empty()) {

@@ -73,6 +73,7 @@ struct WindowCheck {
   std::string materialFile;
   std::string name;           // proposed name + row extension + occupancy extension
   std::string proposedName;
+  std::string proposedDescription;  // the name the modeller knows the proposed one by; empty: none
   std::string row;            // climate table row
   std::string band;           // the row's window-to-wall or skylight-to-roof band ("30-40"); empty: none
   bool skylightBand = false;  // the band is one of skylight-to-roof
@@ -106,6 +107,7 @@ struct OpeningChange {
   std::string block;          // the thermal block, as the zone file names it
   std::string name;           // the proposed part's construction
   std::string description;    // the name the modeller knows the construction by; empty: none
+  std::string sourceId;       // the part's id in the model it was imported from (gbXML); empty: none
   std::string baselineName;   // the baseline part's construction
   std::string kind;           // "window", "door" or "skylight"
   std::string className;      // the baseline class of the part

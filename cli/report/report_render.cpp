@@ -587,7 +587,7 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
   for (const OpeningChange& o : r.openings)
     openings.push_back(mstch::map{{"block", o.block},
                                   {"name", o.name},
-                                  {"description", o.description == o.name ? std::string() : o.description},
+                                  {"sourceId", o.sourceId},
                                   {"baselineName", o.baselineName},
                                   {"kind", o.kind},
                                   {"className", o.className},
@@ -602,6 +602,7 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
     windows.push_back(mstch::map{{"file", fileHeader(w.materialFile, std::exchange(previousFile, w.materialFile))},
                                  {"name", w.name},
                                  {"proposedName", w.proposedName},
+                                 {"description", w.proposedDescription == w.proposedName ? std::string() : w.proposedDescription},
                                  {"row", rowWithBand(w)},
                                  {"occupancy", w.occupancy},
                                  {"pU", f.windowU(w.proposedU, w.row)},
@@ -675,7 +676,7 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
       {"areaTypeChart", areaTypeChart(r)},
       {"srrChart", chart("Skylight-to-roof ratio",
                          {{"skylights", skylightRoofRatio(r.proposed), skylightRoofRatio(r.baseline)}},
-                         {{r.skylightLimit, limitLabel(r.skylightLimit)}}, 200, 160)},
+                         {{r.skylightLimit, limitLabel(r.skylightLimit)}}, 200, 110)},
       {"edition", r.edition},
       {"stableBaselineRules", [&] {
          mstch::array rules;
@@ -695,6 +696,7 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
       {"hasProposedOpaque", !r.proposedOpaque.empty()},
       {"openings", openings},
       {"hasOpenings", !r.openings.empty()},
+      {"hasSourceIds", std::any_of(r.openings.begin(), r.openings.end(), [](const OpeningChange& o) { return !o.sourceId.empty(); })},
       {"openingCount", std::to_string(r.openings.size())},
       {"windowFactor", factorText(sectorFactor(r.proposed.glazing, r.baseline.glazing))},
       {"wallFactor", factorText(sectorFactor(r.proposed.wall, r.baseline.wall))},

@@ -347,8 +347,11 @@ TEST(ReportPage, ProposedBesideBaselineAndEachOpening) {
   ASSERT_EQ(runBrowser(browser, dir, "--dump-dom", "dom.html"), 0) << readFile(dir / "browser.log");
   std::string text = textOf(readFile(dir / "dom.html"));
   for (const Row& row : rows) EXPECT_NE(text.find(row.page), std::string::npos) << row.page;
-  EXPECT_NE(text.find("office_groundcurtainwall_glazing Curtain wall, \"CW-1\"windowfenestr_metal_curtainsouth86.480.40.930"
+  EXPECT_NE(text.find("office_groundcurtainwall_glazingwindowfenestr_metal_curtainsouth86.480.40.930"
                       "curtainwall_glazing_fmc_nr"),
+            std::string::npos);
+  // The name the modeller knows, beside the id of the proposed construction.
+  EXPECT_NE(text.find("curtainwall_glazing_fmc_nrcurtainwall_glazing Curtain wall, \"CW-1\"fenestr_metal_curtain"),
             std::string::npos);
   EXPECT_NE(text.find("19 parts; the factor is the baseline area over the proposed one."), std::string::npos);
 #endif
