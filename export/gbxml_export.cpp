@@ -493,6 +493,16 @@ class ConstructionWriter {
     const double total = withSurfaceResistances(layersResistance, settings_.surfaces, from);
     if (from != "slab_on_grade_unheated" && total > 0 && std::isfinite(1 / total))
       addValue(construction, "U-value", 1 / total, "WPerSquareMeterK");
+    // The exterior surface of a baseline roof, where the settings give it.
+    const std::pair<const char*, const char*> surface[] = {{"solar_reflectance", "Reflectance"},
+                                                           {"thermal_emittance", "Emittance"}};
+    for (auto [attribute, element] : surface) {
+      const std::string text = getAttribute(c, attribute);
+      if (text.empty()) continue;
+      Element e = addValue(construction, element, parseNumber(text), "Fraction");
+      setAttribute(e, "type", std::string(element) == "Reflectance" ? "ExtSolar" : "ExtIR");
+      setAttribute(e, "surfaceType", "1");
+    }
     for (const std::string& layerId : layerIds) setAttribute(appendNewChild(construction, "LayerId"), "layerIdRef", layerId);
     return true;
   }

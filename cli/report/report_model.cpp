@@ -462,6 +462,10 @@ std::vector<std::string> stableBaselineRules(const Settings& settings) {
       "a needed insulation layer keeps its thickness however thin (Tables G3.4: the assembly meets its U, C or "
       "F-factor)",
   };
+  if (!settings.roofSolarReflectance.empty() || !settings.roofThermalEmittance.empty())
+    rules.push_back("the baseline roofs are written with solar reflectance " + settings.roofSolarReflectance +
+                    " and thermal emittance " + settings.roofThermalEmittance +
+                    " (Table G3.1 #5, roof solar reflectance and thermal emittance)");
   if (!settings.windowTemplateName.empty())
     rules.push_back("a building area type without proposed windows gets its ratio as new windows (Table G3.1.1-1)");
   return rules;

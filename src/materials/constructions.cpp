@@ -75,6 +75,12 @@ bool applyBaselineConstructions() {
         std::string copyName = getAttribute(copy, "name");
         double thickness = insulationThickness(settings, table, copy, mut, occupancy);
         setAttribute(copy, "name", templateName + partNameExtension(settings, occupancy));
+        if (templateName == className(ashrae::roof)) {
+          if (!settings.roofSolarReflectance.empty())
+            setAttribute(copy, "solar_reflectance", settings.roofSolarReflectance);
+          if (!settings.roofThermalEmittance.empty())
+            setAttribute(copy, "thermal_emittance", settings.roofThermalEmittance);
+        }
         if (!setInsulationLayer(copy, thickness)) {
           reportEvent(Event::templateWithoutInsulationLayer, {copyName});
           failed = true;

@@ -94,6 +94,10 @@ struct Settings {
   // Its vertical fenestration class (its "ashraetype"; metal framing, other,
   // when it names none).
   AshraeType windowTemplateClass = 11;
+  // The surface of the baseline roofs ("roof_surface": "solar_reflectance"
+  // and "thermal_emittance", fractions), written on every baseline roof
+  // construction; empty texts when the settings give none.
+  std::string roofSolarReflectance, roofThermalEmittance;
 };
 
 }  // namespace qorbb

@@ -72,6 +72,17 @@ void readEditionRules(Element root, Settings& settings) {
     if (!findBuildingAreaType(settings.buildingAreaTypes, name)) settings.buildingAreaTypes.push_back({name, value});
   }
   settings.stableBaseline = getAttribute(findChild(root, "stable_baseline"), "value") == "true";
+  Element roof = findChild(root, "roof_surface");
+  for (auto [attribute, text] : {std::pair{"solar_reflectance", &settings.roofSolarReflectance},
+                                 std::pair{"thermal_emittance", &settings.roofThermalEmittance}}) {
+    std::string value = getAttribute(roof, attribute);
+    if (value.empty()) continue;
+    if (isShare(parseNumber(value))) {
+      *text = value;
+    } else {
+      reportEvent(Event::baselineShareOutOfRange, {attribute, value});
+    }
+  }
 }
 
 // The climate tables of the zones: every row in file order with the texts of

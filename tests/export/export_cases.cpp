@@ -409,6 +409,23 @@ TEST(ExportedBox, BandsAnEdgeOpeningAndASkylightInAPitchedRoof) {
       CXmlDoc doc;
       doc.load(test::utf8(exported.written[i]));
       Element root = doc.rootElement("gbXML");
+      // The stable baseline's roofs carry their solar reflectance and thermal
+      // emittance; 2007 names none.
+      const bool stable = std::string(c.edition) == "2019";
+      int roofs = 0;
+      for (Element k = findChild(root, "Construction"); k; k = findNextSibling(k, "Construction")) {
+        if (elementText(findChild(k, "Name")).rfind("roofs_ins_above_deck", 0) != 0) continue;
+        ++roofs;
+        Element reflectance = findChild(k, "Reflectance"), emittance = findChild(k, "Emittance");
+        ASSERT_EQ(static_cast<bool>(reflectance), stable);
+        ASSERT_EQ(static_cast<bool>(emittance), stable);
+        if (!stable) continue;
+        EXPECT_EQ(elementText(reflectance), "0.3");
+        EXPECT_EQ(getAttribute(reflectance, "type"), "ExtSolar");
+        EXPECT_EQ(elementText(emittance), "0.9");
+        EXPECT_EQ(getAttribute(emittance, "type"), "ExtIR");
+      }
+      EXPECT_GT(roofs, 0);
       // The skylight shrinks about its centre in the south slope, however
       // the building is turned.
       const std::vector<Vec> skylight = openingLoop(root, "skylight");

@@ -334,6 +334,36 @@ TEST_F(Editions, SkylightsAreLimitedPerBuildingSegment) {
   EXPECT_NEAR(area("office", "sky"), 10 * 15.0 / 16, 1e-6);
 }
 
+TEST_F(Editions, StableBaselineRoofsCarryTheirSolarReflectanceAndThermalEmittance) {
+  struct Case {
+    const char* edition;
+    std::vector<std::pair<std::string, std::string>> edits;
+    const char *reflectance, *emittance;  // empty: no attribute
+    std::vector<LogEvent> events;
+  } cases[] = {
+      {"2019", {}, "0.30", "0.90", {}},
+      {"2022", {}, "0.30", "0.90", {}},
+      {"2010", {}, "", "", {}},
+      {"2019", {{R"(solar_reflectance="0.30")", R"(solar_reflectance="1.5")"}}, "", "0.90",
+       {{2033, {"solar_reflectance", "1.5"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition);
+    settingsEdits = c.edits;
+    ASSERT_EQ(run(c.edition, "zone5", {facades("block", "", 20, 10)}), QORBB_OK);
+    bool found = false;
+    for (auto& wall : elements(dir / "m_b.xml", "wall")) {
+      if (wall["name"].rfind("walls_steel_framed", 0) == 0) EXPECT_FALSE(wall.count("solar_reflectance"));
+      if (wall["name"] != "roofs_ins_above_deck_nr") continue;
+      found = true;
+      EXPECT_EQ(wall.count("solar_reflectance") ? wall["solar_reflectance"] : "", c.reflectance);
+      EXPECT_EQ(wall.count("thermal_emittance") ? wall["thermal_emittance"] : "", c.emittance);
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(events(), c.events);
+  }
+}
+
 TEST_F(Editions, ExistingPartsGetTheBaselineAssembliesOfTheStableBaseline) {
   const std::vector<Block> blocks = {{"block",
                                       "",
