@@ -5,6 +5,7 @@
 #include <qorbb/qorbb.h>
 
 #include <mutex>
+#include <new>
 
 #include "run/events.h"
 #include "run/output_guard.h"
@@ -42,6 +43,12 @@ int runJob(const char* jobPath) {
       status = QORBB_FAILED;
     } else if (runState().callCore) {
       if (runSimulationCore() || averageResults()) status = QORBB_FAILED;
+    }
+  } catch (const std::bad_alloc&) {
+    status = QORBB_FAILED;
+    try {
+      reportEvent(Event::outOfMemory);
+    } catch (...) {
     }
   } catch (...) {
     // A run that stopped half-way is a failed run.

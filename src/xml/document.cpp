@@ -3,6 +3,7 @@
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/SAX2.h>
+#include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
 #include <cstring>
@@ -305,6 +306,42 @@ Parser sealedParser() {
   return parser;
 }
 
+// Watches what libxml2 reports on this thread while the object lives, in
+// place of the handler set before, which it puts back. libxml2 tells of an
+// allocation that failed (an attribute value, a buffer that cannot grow)
+// only through its error handler: a save then leaves bytes out and still
+// counts them, and a parse ends like one of a malformed file.
+class ErrorWatch {
+ public:
+  ErrorWatch() noexcept : handler_(xmlStructuredError), context_(xmlStructuredErrorContext) {
+    xmlStructuredError = note;
+    xmlStructuredErrorContext = this;
+  }
+  ErrorWatch(const ErrorWatch&) = delete;
+  ErrorWatch& operator=(const ErrorWatch&) = delete;
+  ~ErrorWatch() {
+    xmlStructuredError = handler_;
+    xmlStructuredErrorContext = context_;
+  }
+  bool anyError() const noexcept { return any_; }
+  // A file that could not be read for want of memory is no malformed file:
+  // the run ends as a run out of memory does.
+  void throwWhenOutOfMemory() const {
+    if (outOfMemory_) throw std::bad_alloc();
+  }
+
+ private:
+  static void note(void* context, xmlErrorPtr error) {
+    auto* watch = static_cast<ErrorWatch*>(context);
+    watch->any_ = true;
+    if (error && error->code == XML_ERR_NO_MEMORY) watch->outOfMemory_ = true;
+  }
+  xmlStructuredErrorFunc handler_;
+  void* context_;
+  bool any_ = false;
+  bool outOfMemory_ = false;
+};
+
 // libxml2 pulls the bytes of a file the run opened itself through this.
 int readFromStream(void* context, char* buffer, int length) {
   auto* stream = static_cast<std::ifstream*>(context);
@@ -335,7 +372,9 @@ void CXmlDoc::load(const std::string& filePath) {
   Tree doc;
   if (file.is_open()) {
     Parser parser = sealedParser();
+    ErrorWatch watch;
     doc = expanded(xmlCtxtReadIO(parser.get(), readFromStream, nullptr, &file, filePath.c_str(), nullptr, parseOptions()));
+    watch.throwWhenOutOfMemory();
   }
   // The document stands in events for its file as the job named it;
   // libxml2 may keep a URI of it instead (an escaped blank, or on Windows
@@ -354,7 +393,9 @@ void CXmlDoc::parse(std::string_view text, const std::string& fileName) {
   Tree doc;
   if (text.size() <= static_cast<std::size_t>(INT32_MAX)) {
     Parser parser = sealedParser();
+    ErrorWatch watch;
     doc = expanded(xmlCtxtReadMemory(parser.get(), text.data(), static_cast<int>(text.size()), fileName.c_str(), nullptr, parseOptions()));
+    watch.throwWhenOutOfMemory();
   }
   std::string path = doc ? fileName : std::string();
   adopt(std::move(doc), std::move(path));
@@ -376,6 +417,7 @@ int writeToSink(void* context, const char* buffer, int length) {
 
 int closeNothing(void*) { return 0; }
 
+
 }  // namespace
 
 xmlOutputBufferPtr sinkOutput(OutputSink& sink, xmlCharEncodingHandlerPtr encoder) {
@@ -392,9 +434,10 @@ bool CXmlDoc::save(OutputSink& file) const {
   if (!encoder) return false;
   xmlOutputBufferPtr out = sinkOutput(file, encoder);
   if (!out) throw std::bad_alloc();
+  ErrorWatch watch;
   // Closes the buffer; negative when any write failed, including the last
-  // flush.
-  if (xmlSaveFormatFileTo(out, doc, "UTF-8", 1) <= 0) return false;
+  // flush. Any error libxml2 reports on the way fails the save too.
+  if (xmlSaveFormatFileTo(out, doc, "UTF-8", 1) <= 0 || watch.anyError()) return false;
   return file.commit();
 }
 

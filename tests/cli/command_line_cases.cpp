@@ -261,7 +261,7 @@ TEST(CommandLine, WrongCommandLinesSayWhatIsWrong) {
       {{"run", "-C", "/no/such/folder", "job.xml"}, "cannot change to folder /no/such/folder"},
       {{"explain"}, "code is required"},
       {{"explain", "abc"}, "abc"},
-      {{"explain", "9999"}, "9999 is not an event code of qorbb (the codes are 2, 1000 to "},
+      {{"explain", "9999"}, "9999 is not an event code of qorbb (the codes are 2 to 3, 1000 to "},
       {{"explain", "1065", "1066"}, "1066"},
   };
   TempDir tmp;

@@ -2,7 +2,11 @@
 #include "xml/document.h"
 
 #include <gtest/gtest.h>
+#include <libxml/xmlmemory.h>
 
+#include <cstdlib>
+
+#include "run/entry.h"
 #include "run/events.h"
 #include "run/replacement_file.h"
 #include "run/run_state.h"
@@ -120,6 +124,71 @@ TEST(Document, SaveWithoutDocumentFailsAndLeavesTheTarget) {
     EXPECT_FALSE(empty.save(file));
   }
   EXPECT_EQ(readFile(target), "keep");
+}
+
+// libxml2's allocations of a megabyte or more fail while the object lives,
+// as they do for a run near its memory limit.
+class LargeAllocationsFail {
+ public:
+  LargeAllocationsFail() {
+    xmlMemGet(&free_, &malloc_, &realloc_, &strdup_);
+    xmlMemSetup(free_, failLarge, reallocSmall, strdup_);
+  }
+  ~LargeAllocationsFail() { xmlMemSetup(free_, malloc_, realloc_, strdup_); }
+
+ private:
+  static constexpr std::size_t limit = 1 << 20;
+  static void* failLarge(std::size_t size) { return size >= limit ? nullptr : std::malloc(size); }
+  static void* reallocSmall(void* block, std::size_t size) { return size >= limit ? nullptr : std::realloc(block, size); }
+  xmlFreeFunc free_;
+  xmlMallocFunc malloc_;
+  xmlReallocFunc realloc_;
+  xmlStrdupFunc strdup_;
+};
+
+// libxml2 tells of an allocation that failed while it writes a document only
+// through its error handlers: the save fails all the same, and the target
+// keeps its earlier file.
+TEST(Document, AllocationFailuresWhileSavingFailTheSave) {
+  resetRun();
+  TempDir dir;
+  CXmlDoc doc = loadText(dir, "in.xml", "<a note=\"" + std::string(4 << 20, 'q') + "\"/>");
+  ASSERT_TRUE(doc.hasDocument());
+  const std::string target = (dir / "out.xml").string();
+  writeFile(target, "earlier");
+  {
+    LargeAllocationsFail failing;
+    ReplacementFile file(target);
+    EXPECT_FALSE(doc.save(file));
+  }
+  EXPECT_TRUE(readFile(target) == "earlier") << "the earlier file was replaced";
+}
+
+// Running out of memory while a file is read is no malformed file.
+TEST(Document, AllocationFailuresWhileReadingAreOutOfMemory) {
+  TempDir dir;
+  const std::string path = (dir / "in.xml").string();
+  writeFile(path, "<a note=\"" + std::string(4 << 20, 'q') + "\"/>");
+  CXmlDoc doc;
+  LargeAllocationsFail failing;
+  EXPECT_THROW(doc.load(path), std::bad_alloc);
+}
+
+// A run that runs out of memory while it reads the model says so.
+TEST(Document, RunOutOfMemoryWhileReadingLogsItAsSuch) {
+  TempDir dir;
+  test::copyFolder(test::examplePath("office"), dir.path());
+  const std::string geometry = readFile(dir / "storage.xml");
+  writeFile(dir / "storage.xml", geometry.substr(0, geometry.find("<vutdata")) + "<vutdata note=\"" + std::string(4 << 20, 'q') +
+                                     "\"" + geometry.substr(geometry.find("<vutdata") + 8));
+  test::ScopedCwd cwd(dir.path());
+  int status;
+  {
+    LargeAllocationsFail failing;
+    status = runJob("job.xml");
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(test::logCodes("baseline_log.xml"), std::vector<int>{3});
 }
 
 TEST(Document, WalksSkipCommentsTextAndOtherNames) {
