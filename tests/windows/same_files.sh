@@ -3,7 +3,8 @@
 # example with the sample core simulating each variant, runs once through
 # the Linux library and once through qorbb.dll under Wine (each by its
 # platform's qorbb command); every file written must be the same, byte for
-# byte.
+# byte. So must the gbXML files that qorbb export writes of two imported
+# buildings (one whose windows grow into bands).
 # Arguments: Linux qorbb, Windows qorbb.exe, Linux sample core, Windows sample
 # core, source folder, Wine.
 set -eu
@@ -44,3 +45,37 @@ diff -r "$work/linux" "$work/windows" > "$work/diff.txt" || fail "files differ: 
 count=$(ls "$work/windows" | wc -l)
 [ -s "$work/windows/core_log.xml" ] && ls "$work/windows" | grep -q result || fail "the core run wrote no results"
 echo "$count files of $(echo $jobs | wc -w) jobs the same on Linux and Windows"
+
+# Import, run and export on each platform; the exported files are compared
+# (the model folders hold the gbXML file's own path, which differs).
+exported=0
+for building in "tests/fixtures/export/gable_box.xml:2019:Office > 50,000 sq ft" "tests/fixtures/gbxml/seb.xml:2007:"; do
+  file=${building%%:*}
+  rest=${building#*:}
+  edition=${rest%%:*}
+  type=${rest#*:}
+  name=$(basename "$file" .xml)
+  for platform in linux windows; do
+    if [ "$platform" = linux ]; then run="$linux"; else run="$wine $windows"; fi
+    folder="$work/export-$platform-$name"
+    mkdir -p "$folder"
+    cp "$source/$file" "$folder/$name.xml"
+    if [ -n "$type" ]; then
+      $run import "$folder/$name.xml" -o "$folder/model" --climate-zone zone5 \
+        --settings "$source/data/settings/settings-90.1-$edition-si.xml" --building-type "$type" > /dev/null ||
+        fail "$platform import of $file"
+    else
+      $run import "$folder/$name.xml" -o "$folder/model" --climate-zone zone5 \
+        --settings "$source/data/settings/settings-90.1-$edition-si.xml" > /dev/null || fail "$platform import of $file"
+    fi
+    $run run -C "$folder/model" job.xml > /dev/null || fail "$platform run of $file"
+    $run export -C "$folder/model" job.xml > /dev/null || fail "$platform export of $file"
+  done
+  for variant in 000 090 180 270; do
+    out="${name}_baseline_$variant.xml"
+    cmp -s "$work/export-linux-$name/model/$out" "$work/export-windows-$name/model/$out" ||
+      fail "exported $out differs: $(diff "$work/export-linux-$name/model/$out" "$work/export-windows-$name/model/$out" | head -20)"
+    exported=$((exported + 1))
+  done
+done
+echo "$exported exported gbXML files the same on Linux and Windows"
