@@ -230,6 +230,7 @@ std::string renderJson(const BaselineReport& r, const EventDescriber& describe) 
       {"variant", r.variantSuffix},
       {"variants_same", variantsSame(r)},
       {"variants", variants},
+      {"exported_gbxml", r.exportedFiles},
       {"edition", r.edition.empty() ? Json(nullptr) : Json(r.edition)},
       {"standard",
        {{"edition", editionName(r)},

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <system_error>
 #include <utility>
 
 #include "geometry/geometry.h"
+#include "import_record.h"
 #include "materials/materials.h"
 #include "rules/insulation.h"
 #include "rules/part_names.h"
@@ -509,6 +513,33 @@ std::optional<double> skylightRoofRatio(const AreaSums& areas) {
   return areas.skylight / areas.grossRoof();
 }
 
+namespace {
+
+// The gbXML files of the variants that `qorbb export` wrote into the job's
+// folder (the working folder by now), named after the gbXML file that the
+// import record names.
+std::vector<std::string> exportedFiles(const std::vector<VariantCheck>& variants) {
+  std::vector<std::string> files;
+  std::ifstream in(std::filesystem::path(import::kImportRecordFile), std::ios::binary);
+  if (!in) return files;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  const auto record = import::parseImportRecord(text, error);
+  if (!record) return files;
+  const std::u8string source = std::filesystem::path(std::u8string(record->sourcePath.begin(), record->sourcePath.end()))
+                                   .filename()
+                                   .u8string();
+  for (const VariantCheck& v : variants) {
+    const std::string name = variantFileName(std::string(source.begin(), source.end()), v.suffix);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::path(std::u8string(name.begin(), name.end())), ec))
+      files.push_back(name);
+  }
+  return files;
+}
+
+}  // namespace
+
 std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const std::string& jobPath,
                                                  std::string& error) {
   WorkingFolder inFolder(folder);
@@ -636,6 +667,7 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   }
   report.readFiles = runState().inputFiles;
   if (report.logFound) rememberInputFile(report.readFiles, job.logPath);
+  report.exportedFiles = exportedFiles(report.variants);
   resetRun();
   return report;
 }

@@ -169,6 +169,10 @@ struct BaselineReport {
   // Why the written baseline is not that of the job as it stands; empty
   // when it is. Filled by checkStaleness.
   std::vector<std::string> staleReasons;
+  // The gbXML files that `qorbb export` wrote of the written variants, beside
+  // the job of a model that `qorbb import` made: their names, in variant
+  // order; empty when there are none.
+  std::vector<std::string> exportedFiles;
   // Every written variant, the first (read above) included, in suffix order.
   std::vector<VariantCheck> variants;
   AreaSums proposed;

@@ -1,6 +1,7 @@
 #include "report_render.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <fmt/ostream.h>
 #include <mstch/mstch.hpp>
 
@@ -756,6 +757,7 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
   fmt::print(out, "{}\n", f.unitsLine());
   fmt::print(out, "Variants: {}\n", variantVerdict(r));
   for (const std::string& line : variantDetails(r)) fmt::print(out, "  {}\n", line);
+  if (!r.exportedFiles.empty()) fmt::print(out, "Exported as gbXML: {}\n", fmt::join(r.exportedFiles, ", "));
   fmt::print(out, "\n");
 
   std::vector<std::vector<std::string>> areas = {{fmt::format("area in {}", f.areaUnit()), "proposed", "baseline"}};

@@ -275,6 +275,10 @@ TEST_P(ExportedBuilding, VariantsMeasuredRoundTripAndBaselineOfTheBaseline) {
   const ExportResult exported = exportBaseline({model, import::kJobFile, {}});
   ASSERT_EQ(exported.status, 0) << exported.message;
   ASSERT_EQ(exported.written.size(), 4u);
+  // The report names the files.
+  std::vector<std::string> names;
+  for (const fs::path& f : exported.written) names.push_back(f.filename().string());
+  EXPECT_EQ(reportOf(model).exportedFiles, names);
 
   const double total = first.baseline.grossWall() + first.baseline.grossRoof();
   const char* suffixes[] = {"_baseline_000", "_baseline_090", "_baseline_180", "_baseline_270"};
