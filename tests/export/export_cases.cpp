@@ -305,6 +305,19 @@ TEST_P(ExportedBuilding, VariantsMeasuredRoundTripAndBaselineOfTheBaseline) {
                 << ", exported " << ratio(m.skylight, m.grossRoof) << "\n";
   }
 
+  {
+    std::string error;
+    const auto outlines = baselineOutlines({model, import::kJobFile, {}}, error);
+    ASSERT_TRUE(outlines) << error;
+    int openings = 0, bands = 0;
+    for (const SurfaceOutline& s : outlines->front().surfaces)
+      for (const OpeningOutline& o : s.openings) {
+        ++openings;
+        bands += o.band;
+      }
+    std::cout << c.file << " " << c.edition << ": " << openings << " openings drawn, " << bands << " of them bands\n";
+  }
+
   // Round trip: the exported _000 building imported and run again.
   const fs::path again = importAndRun(exported.written[0], dir / "again", c);
   const report::BaselineReport second = reportOf(again);
@@ -404,6 +417,28 @@ TEST(ExportedBox, BandsAnEdgeOpeningAndASkylightInAPitchedRoof) {
     ASSERT_EQ(exported.status, 0) << exported.message;
     const double gross = first.baseline.grossRoof();
     EXPECT_NEAR(first.baseline.skylight, c.skylightShare * gross, 1e-9 * gross);
+    // The drawing's outlines are the exported polygons (the box is in metres).
+    std::string error;
+    const auto outlines = baselineOutlines({model, import::kJobFile, {}}, error);
+    ASSERT_TRUE(outlines) << error;
+    ASSERT_EQ(outlines->size(), exported.written.size());
+    int bands = 0;
+    for (std::size_t i = 0; i < outlines->size(); ++i) {
+      CXmlDoc doc;
+      doc.load(test::utf8(exported.written[i]));
+      for (const SurfaceOutline& surface : (*outlines)[i].surfaces)
+        for (const OpeningOutline& o : surface.openings) {
+          bands += o.band;
+          const std::vector<Vec> written = openingLoop(doc.rootElement("gbXML"), o.id);
+          ASSERT_EQ(written.size(), o.polygon.size()) << o.id;
+          for (std::size_t k = 0; k < written.size(); ++k) {
+            EXPECT_NEAR(written[k].x, o.polygon[k].x, 1e-12) << o.id;
+            EXPECT_NEAR(written[k].y, o.polygon[k].y, 1e-12) << o.id;
+            EXPECT_NEAR(written[k].z, o.polygon[k].z, 1e-12) << o.id;
+          }
+        }
+    }
+    EXPECT_EQ(bands, c.band ? 4 * 3 : 0);
     for (std::size_t i = 0; i < exported.written.size(); ++i) {
       SCOPED_TRACE(i);
       const char* suffix[] = {"_baseline_000", "_baseline_090", "_baseline_180", "_baseline_270"};
@@ -551,6 +586,72 @@ TEST(ExportRefuses, BadInputWritesNothing) {
     EXPECT_TRUE(result.written.empty());
     EXPECT_EQ(test::snapshotFolder(dir.path()), before);
   }
+}
+
+}  // namespace
+}  // namespace qorbb::exporter
+
+namespace qorbb::exporter {
+namespace {
+
+// Surfaces between blocks next to a semiheated block take the construction
+// the run renamed their border to; every other interior surface keeps its own.
+TEST(ExportedBorders, SemiheatedBordersTakeTheirBaselineConstruction) {
+  TempDir dir;
+  import::ImportOptions options;
+  options.input = test::fixturePath("gbxml/TwoStoryOffice_Trane.xml");
+  options.outputFolder = dir / "model";
+  options.climateZone = "zone5";
+  options.unconditionedAsSemiheated = true;
+  options.settings = fs::path(QORBB_SETTINGS_DIR) / "settings-90.1-2007-si.xml";
+  ASSERT_EQ(import::importGbxml(options).status, 0);
+  {
+    test::ScopedCwd cwd(options.outputFolder);
+    ASSERT_EQ(QORBB_run(import::kJobFile), QORBB_OK);
+  }
+  const ExportResult exported = exportBaseline({options.outputFolder, import::kJobFile, {}});
+  ASSERT_EQ(exported.status, 0) << exported.message;
+
+  auto borders = [](const fs::path& file) {
+    std::map<std::string, std::string> out;
+    CXmlDoc zones;
+    zones.load(test::utf8(file));
+    for (Element b = findChild(findChild(zones.rootElement("zutdata"), "thermal_block_connections"), "border"); b;
+         b = findNextSibling(b, "border"))
+      out.emplace(getAttribute(b, "gbxml_id"), getAttribute(b, "building_part_name"));
+    return out;
+  };
+  const auto proposed = borders(options.outputFolder / "zones.xml");
+  const auto baseline = borders(options.outputFolder / "zones_baseline_000.xml");
+  CXmlDoc source, doc;
+  source.load(test::utf8(options.input));
+  doc.load(test::utf8(exported.written[0]));
+  const auto sourceSurfaces = byId(findChild(source.rootElement("gbXML"), "Campus"), "Surface");
+  const auto constructionsById = byId(doc.rootElement("gbXML"), "Construction");
+  int renamed = 0, kept = 0;
+  // Interior surfaces and the doors and windows in them, each a border.
+  std::map<std::string, Element> sourceParts = sourceSurfaces;
+  for (const auto& [id, surface] : sourceSurfaces)
+    for (Element o = findChild(surface, "Opening"); o; o = findNextSibling(o, "Opening"))
+      sourceParts.emplace(getAttribute(o, "id"), o);
+  for (Element e = doc.rootElement("gbXML"); e; e = nextElementInDocumentOrder(e)) {
+    if (!elementNameIs(e, "Surface") && !elementNameIs(e, "Opening")) continue;
+    const std::string id = getAttribute(e, "id");
+    auto was = proposed.find(id);
+    if (was == proposed.end()) continue;
+    const std::string now = baseline.at(id);
+    if (now != was->second) {
+      auto c = constructionsById.find(getAttribute(e, "constructionIdRef"));
+      ASSERT_NE(c, constructionsById.end()) << id;
+      EXPECT_EQ(elementText(findChild(c->second, "Name")), now) << id;
+      ++renamed;
+    } else {
+      EXPECT_EQ(getAttribute(e, "constructionIdRef"), getAttribute(sourceParts.at(id), "constructionIdRef")) << id;
+      ++kept;
+    }
+  }
+  EXPECT_GT(renamed, 0);
+  EXPECT_GT(kept, 0);
 }
 
 }  // namespace
