@@ -49,6 +49,9 @@ echo "$count files of $(echo $jobs | wc -w) jobs the same on Linux and Windows"
 # Import, run and export on each platform; the exported files are compared
 # (the model folders hold the gbXML file's own path, which differs).
 exported=0
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+linux=$(absolute "$linux")
+windows=$(absolute "$windows")
 for building in "tests/fixtures/export/gable_box.xml:2019:Office > 50,000 sq ft" "tests/fixtures/gbxml/seb.xml:2007:"; do
   file=${building%%:*}
   rest=${building#*:}
@@ -60,13 +63,15 @@ for building in "tests/fixtures/export/gable_box.xml:2019:Office > 50,000 sq ft"
     folder="$work/export-$platform-$name"
     mkdir -p "$folder"
     cp "$source/$file" "$folder/$name.xml"
+    # The file by its name in the working folder: a path starting with "/"
+    # reads as an option to the Windows command.
     if [ -n "$type" ]; then
-      $run import "$folder/$name.xml" -o "$folder/model" --climate-zone zone5 \
-        --settings "$source/data/settings/settings-90.1-$edition-si.xml" --building-type "$type" > /dev/null ||
+      (cd "$folder" && $run import "$name.xml" -o model --climate-zone zone5 \
+        --settings "$source/data/settings/settings-90.1-$edition-si.xml" --building-type "$type" > /dev/null) ||
         fail "$platform import of $file"
     else
-      $run import "$folder/$name.xml" -o "$folder/model" --climate-zone zone5 \
-        --settings "$source/data/settings/settings-90.1-$edition-si.xml" > /dev/null || fail "$platform import of $file"
+      (cd "$folder" && $run import "$name.xml" -o model --climate-zone zone5 \
+        --settings "$source/data/settings/settings-90.1-$edition-si.xml" > /dev/null) || fail "$platform import of $file"
     fi
     $run run -C "$folder/model" job.xml > /dev/null || fail "$platform run of $file"
     $run export -C "$folder/model" job.xml > /dev/null || fail "$platform export of $file"
