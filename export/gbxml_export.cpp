@@ -857,4 +857,35 @@ std::optional<std::vector<VariantOutlines>> baselineOutlines(const ExportOptions
   return out;
 }
 
+std::optional<VariantOutlines> proposedOutlines(const ExportOptions& options, std::string& error) {
+  auto model = readModel(options, error);
+  if (!model) return std::nullopt;
+  if (model->variants.empty()) {
+    error = "the run wrote no variant";
+    return std::nullopt;
+  }
+  Element root = model->gbxml.rootElement("gbXML");
+  const double metres = import::lengthFactor(getAttribute(root, "lengthUnit").empty() ? "Meters"
+                                                                                      : getAttribute(root, "lengthUnit"))
+                            .value_or(1.0);
+  auto inMetres = [&](Polygon p) {
+    for (Point& q : p) q = {q.x * metres, q.y * metres, q.z * metres};
+    return p;
+  };
+  // The envelope is the one every variant shares; the first one's names it.
+  const Variant& first = model->variants.front();
+  VariantOutlines v{"", 0, {}};
+  Element campus = findChild(root, "Campus");
+  for (Element s = findChild(campus, "Surface"); s; s = findNextSibling(s, "Surface")) {
+    const std::string id = getAttribute(s, "id");
+    auto given = first.byId.find(id);
+    if (given == first.byId.end() || !given->second.envelope) continue;
+    SurfaceOutline surface{id, getAttribute(s, "surfaceType"), inMetres(planarLoop(s).points), {}};
+    for (Element o = findChild(s, "Opening"); o; o = findNextSibling(o, "Opening"))
+      surface.openings.push_back({getAttribute(o, "id"), getAttribute(o, "openingType"), inMetres(planarLoop(o).points), false});
+    v.surfaces.push_back(std::move(surface));
+  }
+  return v;
+}
+
 }  // namespace qorbb::exporter

@@ -62,4 +62,9 @@ struct VariantOutlines {
 // with why in error, when the export would refuse the model.
 std::optional<std::vector<VariantOutlines>> baselineOutlines(const ExportOptions& options, std::string& error);
 
+// The proposed building the same way: the same exterior surfaces with their
+// own openings as the gbXML file draws them, in metres, not turned (suffix
+// empty, turn 0).
+std::optional<VariantOutlines> proposedOutlines(const ExportOptions& options, std::string& error);
+
 }  // namespace qorbb::exporter

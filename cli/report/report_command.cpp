@@ -54,7 +54,9 @@ int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostre
 
   // Each file is saved whole or not at all: a save that fails keeps the
   // earlier report.
-  std::string html = renderPage(*report, eventText, options.units);
+  const BuildingDrawings drawings =
+      drawBuilding(fs::path(std::u8string(options.folder.begin(), options.folder.end())), *report);
+  std::string html = renderPage(*report, eventText, options.units, &drawings);
   if (!saveFile(page, html)) {
     fmt::print(err, "qorbb report: cannot write {}\n", page);
     return 1;

@@ -852,8 +852,22 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
   }
 }
 
-std::string renderPage(const BaselineReport& report, const EventText& eventText, UnitSystem units) {
-  return mstch::render(pageTemplate, pageContext(report, eventText, Figures{units}), {{"chart", chartTemplate}});
+std::string renderPage(const BaselineReport& report, const EventText& eventText, UnitSystem units,
+                       const BuildingDrawings* drawings) {
+  mstch::map context = pageContext(report, eventText, Figures{units});
+  if (drawings) {
+    auto svgs = [](const std::vector<Drawing>& list) {
+      mstch::array out;
+      for (const Drawing& d : list) out.push_back(mstch::map{{"svg", d.svg}});
+      return out;
+    };
+    context.emplace("hasDrawings", true);
+    context.emplace("fromGeometry", drawings->fromGeometry);
+    context.emplace("mainDrawings", svgs(drawings->main));
+    context.emplace("variantDrawings", svgs(drawings->variants));
+    context.emplace("drawingWhy", drawings->why);
+  }
+  return mstch::render(pageTemplate, context, {{"chart", chartTemplate}});
 }
 
 }  // namespace qorbb::report

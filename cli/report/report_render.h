@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "drawing.h"
 #include "report_model.h"
 #include "units.h"
 
@@ -38,6 +39,8 @@ void writeTextSummary(std::ostream& out, const BaselineReport& report, const Eve
 
 // The page as one HTML document: styles inline, charts as inline SVG, no
 // script and nothing fetched. Every text taken from an input file is escaped.
-std::string renderPage(const BaselineReport& report, const EventText& eventText, UnitSystem units = UnitSystem::si);
+// The drawings of the building go in when given.
+std::string renderPage(const BaselineReport& report, const EventText& eventText, UnitSystem units = UnitSystem::si,
+                       const BuildingDrawings* drawings = nullptr);
 
 }  // namespace qorbb::report

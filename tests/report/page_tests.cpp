@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "import.h"
 #include "report_command.h"
 #include "report_model.h"
 #include "example_run.h"
@@ -354,6 +355,112 @@ TEST(ReportPage, ProposedBesideBaselineAndEachOpening) {
   EXPECT_NE(text.find("curtainwall_glazing_fmc_nrcurtainwall_glazing Curtain wall, \"CW-1\"fenestr_metal_curtain"),
             std::string::npos);
   EXPECT_NE(text.find("19 parts; the factor is the baseline area over the proposed one."), std::string::npos);
+#endif
+}
+
+// The drawings of a dumped page, each with its variant, turn and the
+// polygons of each class it draws.
+struct DrawnSvg {
+  std::string variant, turn;
+  int windows = -1;  // as the drawing counts them
+  std::map<std::string, int> polygons;
+};
+
+std::vector<DrawnSvg> drawingsOf(const std::string& dom) {
+  std::vector<DrawnSvg> out;
+  auto attribute = [](const std::string& tag, const std::string& name) {
+    size_t at = tag.find(" " + name + "=\"");
+    if (at == std::string::npos) return std::string();
+    at += name.size() + 3;
+    return tag.substr(at, tag.find('"', at) - at);
+  };
+  for (size_t at = dom.find("<svg class=\"drawing"); at != std::string::npos; at = dom.find("<svg class=\"drawing", at + 1)) {
+    std::string tag = dom.substr(at, dom.find('>', at) - at);
+    std::string body = dom.substr(at, dom.find("</svg>", at) - at);
+    DrawnSvg d{attribute(tag, "data-variant"), attribute(tag, "data-turn"), std::stoi(attribute(tag, "data-windows")), {}};
+    for (size_t p = body.find("<polygon class=\""); p != std::string::npos; p = body.find("<polygon class=\"", p + 1)) {
+      size_t start = p + 16;
+      ++d.polygons[body.substr(start, body.find('"', start) - start)];
+    }
+    for (size_t p = body.find("<path class=\""); p != std::string::npos; p = body.find("<path class=\"", p + 1)) {
+      size_t start = p + 13;
+      ++d.polygons[body.substr(start, body.find('"', start) - start)];
+    }
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+// The building drawn, proposed beside baseline and every variant turned: an
+// imported building from its polygons, every window drawn once per drawing;
+// the example, which has no polygons, as a compass rose of its ratios.
+TEST(ReportPage, TheBuildingDrawnPerVariant) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the page is checked in a browser by the Linux suite; no Windows browser runs here";
+#else
+  std::string browser = chromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not installed";
+  struct Case {
+    const char* what;
+    bool imported;
+    std::vector<std::string> main;  // the variants of the drawings before the variants' own
+  };
+  const Case cases[] = {
+      {"an imported office from its gbXML polygons", true, {"", "_baseline_000"}},
+      {"the example, without polygons, as a compass rose", false, {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::path folder = dir.path();
+    if (c.imported) {
+      import::ImportOptions options;
+      options.input = fixturePath("gbxml/TwoStoryOffice_Trane.xml");
+      options.outputFolder = folder = dir / "model";
+      options.climateZone = "zone4";
+      options.settings = std::filesystem::path(QORBB_SETTINGS_DIR) / "settings-90.1-2019-si.xml";
+      import::ImportResult imported = import::importGbxml(options);
+      ASSERT_EQ(imported.status, 0) << imported.message;
+      ScopedCwd cwd(folder);
+      ASSERT_EQ(QORBB_run("job.xml"), QORBB_OK);
+    } else {
+      runExample(dir);
+    }
+    report::ReportOptions options{"job.xml", folder.string(), "report.html"};
+    options.json = "report.json";
+    std::ostringstream out, err;
+    ASSERT_EQ(report::runReportCommand(options, out, err), 0) << err.str();
+    Json json = Json::parse(readFile(folder / "report.json"));
+    int windows = 0;
+    for (const Json& o : json["openings"]) windows += o["kind"] == "window";
+    ASSERT_GT(windows, 0);
+
+    std::string command = "timeout 120 " + browser + " --headless --no-sandbox --disable-gpu --disable-dev-shm-usage" +
+                          " --user-data-dir=" + (dir / "profile").string() + " --dump-dom file://" +
+                          (folder / "report.html").string() + " >" + (dir / "dom.html").string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<DrawnSvg> drawn = drawingsOf(readFile(dir / "dom.html"));
+    const std::vector<std::string> variants = {"_baseline_000", "_baseline_090", "_baseline_180", "_baseline_270"};
+    ASSERT_EQ(drawn.size(), c.main.size() + variants.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      SCOPED_TRACE(i);
+      const DrawnSvg& d = drawn[i];
+      const bool variant = i >= c.main.size();
+      EXPECT_EQ(d.variant, variant ? variants[i - c.main.size()] : c.main[i]);
+      EXPECT_EQ(d.turn, variant ? std::to_string(90 * (i - c.main.size())) : "0");
+      // Every window part of the model, once in every drawing.
+      EXPECT_EQ(d.windows, windows);
+      if (c.imported) {
+        EXPECT_EQ(d.polygons.at("window"), windows);
+        EXPECT_GT(d.polygons.at("wall"), 0);
+        EXPECT_GT(d.polygons.at("roof"), 0);
+      } else {
+        // A wedge per sector with glazing: the baseline's, and beside it on the main rose the proposed.
+        EXPECT_EQ(d.polygons.at("baseline"), 6);
+        EXPECT_EQ(d.polygons.count("proposed") ? d.polygons.at("proposed") : 0, variant ? 0 : 6);
+      }
+    }
+  }
 #endif
 }
 

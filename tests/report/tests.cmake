@@ -12,6 +12,8 @@ add_executable(qorbb_report_tests
   ${CMAKE_CURRENT_LIST_DIR}/save_fault_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editions_tests.cpp)
 find_package(nlohmann_json 3 REQUIRED)
+target_compile_definitions(qorbb_report_tests PRIVATE
+  QORBB_SETTINGS_DIR="${QORBB_TEST_DRIVE}${PROJECT_SOURCE_DIR}/data/settings")
 target_link_libraries(qorbb_report_tests PRIVATE qorbb_report qorbb::qorbb qorbb_test_support GTest::gtest_main
                       nlohmann_json::nlohmann_json)
 if(TARGET qorbb_cli)
