@@ -354,6 +354,12 @@ ImportResult importGbxml(const ImportOptions& options) {
   ImportRecord record;
   for (const auto& [name, content] : files) record.files.push_back({name, content.size(), sha256Hex(content)});
   record.runFiles = runFileNames(result.model);
+  // And the gbXML files that qorbb export writes there by default: the
+  // gbXML file's name with each variant's suffix.
+  for (const char* suffix : {"_baseline", "_baseline_000", "_baseline_090", "_baseline_180", "_baseline_270"})
+    record.runFiles.push_back(withSuffix(utf8Name(options.input), suffix));
+  std::sort(record.runFiles.begin(), record.runFiles.end());
+  record.runFiles.erase(std::unique(record.runFiles.begin(), record.runFiles.end()), record.runFiles.end());
   std::error_code noAbsolute;
   const std::u8string sourcePath = std::filesystem::absolute(options.input, noAbsolute).lexically_normal().u8string();
   record.sourcePath.assign(sourcePath.begin(), sourcePath.end());

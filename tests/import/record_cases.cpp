@@ -2,6 +2,7 @@
 // text both ways, and the record an import leaves beside its model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "import.h"
@@ -62,6 +63,10 @@ TEST(ImportRecord, AnImportRecordsItsSource) {
   EXPECT_EQ(record->sourceSha256, sha256Hex(bytes));
   EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::u8path(record->sourcePath), options.input));
   EXPECT_TRUE(std::filesystem::path(std::filesystem::u8path(record->sourcePath)).is_absolute());
+  // What qorbb export writes beside the model is the runs' too: an import
+  // over the folder takes it away.
+  for (const char* name : {"seb_baseline.xml", "seb_baseline_000.xml", "seb_baseline_270.xml"})
+    EXPECT_NE(std::find(record->runFiles.begin(), record->runFiles.end(), name), record->runFiles.end()) << name;
 }
 
 }  // namespace
