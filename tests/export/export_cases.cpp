@@ -305,6 +305,26 @@ TEST_P(ExportedBuilding, VariantsMeasuredRoundTripAndBaselineOfTheBaseline) {
                 << ", exported " << ratio(m.skylight, m.grossRoof) << "\n";
   }
 
+  // A surface's rectangle turns its azimuth with the variant.
+  {
+    auto azimuths = [](const fs::path& file) {
+      std::map<std::string, double> out;
+      CXmlDoc doc;
+      doc.load(test::utf8(file));
+      for (Element s = findChild(findChild(doc.rootElement("gbXML"), "Campus"), "Surface"); s;
+           s = findNextSibling(s, "Surface"))
+        if (Element a = findChild(findChild(s, "RectangularGeometry"), "Azimuth"))
+          out.emplace(getAttribute(s, "id"), parseNumber(elementText(a)));
+      return out;
+    };
+    const auto proposed = azimuths(test::fixturePath(std::string("gbxml/") + c.file));
+    for (std::size_t i = 0; i < 4; ++i) {
+      const auto turnedAzimuths = azimuths(exported.written[i]);
+      ASSERT_EQ(turnedAzimuths.size(), proposed.size());
+      for (const auto& [id, azimuth] : proposed)
+        EXPECT_LT(angleBetween(turnedAzimuths.at(id), azimuth + 90.0 * static_cast<double>(i)), 1e-9) << id;
+    }
+  }
   {
     std::string error;
     const auto outlines = baselineOutlines({model, import::kJobFile, {}}, error);
