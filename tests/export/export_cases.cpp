@@ -676,3 +676,43 @@ TEST(ExportedBorders, SemiheatedBordersTakeTheirBaselineConstruction) {
 
 }  // namespace
 }  // namespace qorbb::exporter
+
+namespace qorbb::exporter {
+namespace {
+
+// Without rotation the run writes one variant, and the export one file,
+// named with the job's single suffix and turned by nothing.
+TEST(ExportedBox, OneFileWithoutRotation) {
+  TempDir dir;
+  import::ImportOptions options;
+  options.input = test::fixturePath("export/gable_box.xml");
+  options.outputFolder = dir / "model";
+  options.climateZone = "zone5";
+  options.rotate = false;
+  options.settings = fs::path(QORBB_SETTINGS_DIR) / "settings-90.1-2007-si.xml";
+  ASSERT_EQ(import::importGbxml(options).status, 0);
+  {
+    test::ScopedCwd cwd(options.outputFolder);
+    ASSERT_EQ(QORBB_run(import::kJobFile), QORBB_OK);
+  }
+  const ExportResult exported = exportBaseline({options.outputFolder, import::kJobFile, "out"});
+  ASSERT_EQ(exported.status, 1);  // no folder "out" yet
+  fs::create_directory(options.outputFolder / "out");
+  const ExportResult again = exportBaseline({options.outputFolder, import::kJobFile, "out"});
+  ASSERT_EQ(again.status, 0) << again.message;
+  ASSERT_EQ(again.written.size(), 1u);
+  EXPECT_EQ(again.written[0], (options.outputFolder / "out" / "gable_box_baseline.xml").lexically_normal());
+  CXmlDoc doc;
+  doc.load(test::utf8(again.written[0]));
+  const std::vector<Vec> wall = [&] {
+    for (Element e = doc.rootElement("gbXML"); e; e = nextElementInDocumentOrder(e))
+      if (elementNameIs(e, "Surface") && getAttribute(e, "id") == "wall_south") return loopOf(e);
+    return std::vector<Vec>{};
+  }();
+  ASSERT_EQ(wall.size(), 4u);
+  EXPECT_EQ(wall[1].x, 10.0);
+  EXPECT_EQ(wall[1].y, 0.0);
+}
+
+}  // namespace
+}  // namespace qorbb::exporter
