@@ -685,6 +685,7 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
          return rules;
        }()},
       {"hasStableBaselineRules", !r.stableBaselineRules.empty()},
+      {"stableBaselineRuleCount", std::to_string(r.stableBaselineRules.size())},
       {"skylightLimit", limitText(r.skylightLimit)},
       {"skylightBands", std::any_of(r.windows.begin(), r.windows.end(), [](const WindowCheck& w) { return w.skylightBand; })},
       {"hasAreaTypes", !r.areaTypes.empty()},

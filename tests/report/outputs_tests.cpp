@@ -27,7 +27,7 @@ struct Written {
 };
 
 Written report(const TempDir& dir, report::ReportOptions options) {
-  options.job = "job.xml";
+  if (options.job.empty()) options.job = "job.xml";
   options.folder = dir.path().string();
   std::ostringstream out, err;
   int status = report::runReportCommand(options, out, err);
@@ -208,11 +208,19 @@ TEST(ReportOutputs, PdfOfTheExample) {
   if (!onPath("pdftotext") || !onPath("pdfinfo")) GTEST_FAIL() << "poppler-utils is not installed (scripts/setup-deps)";
   struct Case {
     report::UnitSystem units;
+    std::string job;
     std::vector<std::string> figures;
+    std::vector<std::string> firstPage;  // besides the summary's headings and the sector chart
   };
+  const std::vector<std::string> first2007 = {"Table 5.5-5", "ASHRAE 90.1-2007", "limit 40 %", "43.0 % → 40.0 %"};
   const Case cases[] = {
-      {report::UnitSystem::si, {"795.3", "43.0 % → 40.0 %", "6.6 % → 5.0 %", "U-0.363", "F-1.263", "0.085"}},
-      {report::UnitSystem::ip, {"8561 ft²", "43.0 % → 40.0 %", "U-0.064", "U-0.048", "F-0.730", "3.36"}},
+      {report::UnitSystem::si, "job.xml", {"795.3", "43.0 % → 40.0 %", "6.6 % → 5.0 %", "U-0.363", "F-1.263", "0.085"},
+       first2007},
+      {report::UnitSystem::ip, "job.xml", {"8561 ft²", "43.0 % → 40.0 %", "U-0.064", "U-0.048", "F-0.730", "3.36"},
+       first2007},
+      // The stable baseline's readings do not push the chart off the first page.
+      {report::UnitSystem::si, "job-2019.xml", {"Read as the Appendix G stable baseline"},
+       {"Table G3.4-5", "ASHRAE 90.1-2019 Appendix G", "limit 40 %", "6.6 % → 3.0 %"}},
   };
   // The browser keeps nothing in the user's home: a home of its own goes
   // with the scratch folder.
@@ -226,10 +234,11 @@ TEST(ReportOutputs, PdfOfTheExample) {
     std::optional<std::string> saved;
   } inHome(home.path());
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.units == report::UnitSystem::si ? "si" : "ip");
+    SCOPED_TRACE(c.units == report::UnitSystem::si ? "si " + c.job : "ip " + c.job);
     TempDir dir;
-    runExample(dir);
+    runExample(dir, {}, c.job);
     report::ReportOptions options;
+    options.job = c.job;
     options.units = c.units;
     options.pdf = "report.pdf";
     Written w = report(dir, options);
@@ -247,14 +256,15 @@ TEST(ReportOutputs, PdfOfTheExample) {
     for (int page = 1; page <= pages; ++page) {
       std::string text = output(fmt::format("pdftotext -f {0} -l {0} -layout '{1}' -", page, pdf), dir);
       EXPECT_NE(text.find(fmt::format("Page {} of {}", page, pages)), std::string::npos) << text;
-      EXPECT_NE(text.find("Baseline report: job.xml"), std::string::npos) << text;
+      EXPECT_NE(text.find("Baseline report: " + c.job), std::string::npos) << text;
     }
     // Page 1 stands alone: what applies, what changed, every check, the events and the first chart.
     std::string first = output("pdftotext -f 1 -l 1 -layout '" + pdf + "' -", dir);
-    for (const char* part : {"What applies", "What the baseline changed", "Checks", "Events of the run",
-                             "The run reported no events.", "Table 5.5-5", "ASHRAE 90.1-2007",
-                             "Window-to-wall ratio by compass sector", "north_east", "limit 40 %", "43.0 % → 40.0 %"})
-      EXPECT_NE(first.find(part), std::string::npos) << part << "\n" << first;
+    std::vector<std::string> parts = {"What applies", "What the baseline changed", "Checks", "Events of the run",
+                                      "The run reported no events.", "Window-to-wall ratio by compass sector",
+                                      "north_east"};
+    parts.insert(parts.end(), c.firstPage.begin(), c.firstPage.end());
+    for (const std::string& part : parts) EXPECT_NE(first.find(part), std::string::npos) << part << "\n" << first;
     EXPECT_EQ(first.find("FAILED"), std::string::npos) << first;
     EXPECT_NE(info.find("841.92 x 594.96 pts (A4)"), std::string::npos) << info;  // landscape
     std::string text = output("pdftotext -layout '" + pdf + "' -", dir);
