@@ -161,5 +161,44 @@ TEST(ReportEditions, TheExampleOfficeUnderBothStableBaselineEditionsTypedAndUnty
   EXPECT_TRUE(reportOf(dir, "job-2010.xml").json["stable_baseline_rules"].is_null());
 }
 
+TEST(ReportEditions, EveryAssemblyOfTheExampleMeetsItsTableInEveryZoneOfEveryEdition) {
+  // The office (nonresidential) and the storage (semiheated) in every
+  // climate table of every shipped file: each baseline assembly gives its
+  // table's U, C or F-factor from its layers to four significant digits, and
+  // each window copy its row. The one exception is the semiheated roof of
+  // the stable baseline's zones 0 and 1, whose bare template is better than
+  // the table.
+  const std::pair<const char*, std::vector<const char*>> editions[] = {
+      {"settings.xml", {"zone1", "zone2", "zone3", "zone4", "zone5", "zone6", "zone7", "zone8"}},
+      {"settings-90.1-2010-si.xml", {"zone0", "zone1", "zone2", "zone3", "zone4", "zone5", "zone6", "zone7", "zone8"}},
+      {"settings-90.1-2019-si.xml",
+       {"zone0", "zone1", "zone2", "zone3a", "zone3b", "zone3c", "zone4", "zone5", "zone6", "zone7", "zone8"}},
+      {"settings-90.1-2022-si.xml",
+       {"zone0", "zone1", "zone2", "zone3a", "zone3b", "zone3c", "zone4", "zone5", "zone6", "zone7", "zone8"}},
+  };
+  TempDir dir;
+  copyFolder(examplePath("office"), dir.path());
+  for (const auto& [settings, zones] : editions) {
+    for (const char* zone : zones) {
+      SCOPED_TRACE(std::string(settings) + " " + zone);
+      writeFile(dir / "zone.xml", std::string("<butdata><version value=\"2\"/><rotate_building value=\"false\"/>"
+                                              "<call_qorcore value=\"false\"/><climatezone value=\"") +
+                                      zone + "\"/><input zutfile=\"zones.xml\" settings=\"" + settings +
+                                      "\"/><results log=\"zone_log.xml\" ext=\"_zone\"/></butdata>");
+      Reported r = reportOf(dir, "zone.xml");
+      const bool stable = std::string(settings).find("-2019-") != std::string::npos ||
+                          std::string(settings).find("-2022-") != std::string::npos;
+      const bool betterRoof = stable && (std::string(zone) == "zone0" || std::string(zone) == "zone1");
+      std::vector<std::string> differing;
+      for (const Json& o : r.json["opaque_constructions"]) {
+        if (!o["matches"].get<bool>()) differing.push_back(o["name"]);
+      }
+      EXPECT_EQ(differing, betterRoof ? std::vector<std::string>{"roofs_ins_above_deck_sh"} : std::vector<std::string>{});
+      EXPECT_GE(r.json["opaque_constructions"].size(), 8u);
+      for (const Json& w : r.json["window_constructions"]) EXPECT_TRUE(w["matches"].get<bool>()) << w["name"];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qorbb::test
