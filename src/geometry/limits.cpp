@@ -327,9 +327,10 @@ void computeBaselineFenestration(RunState& state) {
     WindowsToRatio result = windowsToRatio(areas, target);
     // The stable baseline glazes a type's blocks whatever the proposed
     // design has, with the window template where the settings give one.
-    if (result.noWindows && stable && !settings.windowTemplateName.empty()) {
-      result = windowsOnBareWalls(areas, target);
-    } else if (result.noWindows) {
+    if (result.noWindows && stable && !settings.windowTemplateName.empty()) result = windowsOnBareWalls(areas, target);
+    // A group without windows that gains none (no template, or no wall of
+    // a compass sector to put them in) says so.
+    if (result.noWindows && !(result.addedWindowShare > 0)) {
       reportEvent(Event::fenestrationGroupWithoutWindows, {name});
     }
     if (result.targetMissed) {
