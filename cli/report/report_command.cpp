@@ -64,14 +64,14 @@ int runReportCommand(const ReportOptions& options, std::ostream& out, std::ostre
   if (!jsonOut) fmt::print(out, "\nReport page: {}\n", page);
 
   if (jsonOut) {
-    out << renderJson(*report, describe);
+    out << renderJson(*report, describe, &drawings);
     out.flush();
     if (!out) {
       fmt::print(err, "qorbb report: cannot write the JSON to standard output\n");
       return 1;
     }
   } else if (!json.empty()) {
-    if (!saveFile(json, renderJson(*report, describe))) {
+    if (!saveFile(json, renderJson(*report, describe, &drawings))) {
       fmt::print(err, "qorbb report: cannot write {}\n", json);
       return 1;
     }

@@ -190,7 +190,7 @@ EventFacts catalogueEventFacts(const LogEvent& event) {
           eventWords(event.code, event.args)};
 }
 
-std::string renderJson(const BaselineReport& r, const EventDescriber& describe) {
+std::string renderJson(const BaselineReport& r, const EventDescriber& describe, const BuildingDrawings* drawings) {
   Json opaqueRows = Json::array(), windowRows = Json::array(), events = Json::array(), variants = Json::array();
   for (const VariantCheck& v : r.variants) variants.push_back(variant(v));
   for (const OpaqueCheck& c : r.opaque) opaqueRows.push_back(opaque(c));
@@ -205,6 +205,23 @@ std::string renderJson(const BaselineReport& r, const EventDescriber& describe) 
                       {"severity", facts.severity},
                       {"arguments", e.args},
                       {"text", facts.text}});
+  }
+  Json checks = Json::array();
+  for (const ReportCheck& c : reportChecks(r)) checks.push_back({{"check", c.text}, {"passed", c.passed}});
+  Json drawing = nullptr;
+  if (drawings) {
+    Json list = Json::array();
+    auto add = [&list](const Drawing& d, const char* role) {
+      list.push_back({{"role", role},
+                      {"label", d.label},
+                      {"variant", d.suffix.empty() ? Json(nullptr) : Json(d.suffix)},
+                      {"turn", figure(d.turn)},
+                      {"windows", d.windows},
+                      {"skylights", d.skylights}});
+    };
+    for (size_t i = 0; i < drawings->main.size(); ++i) add(drawings->main[i], i == 0 ? "proposed" : "baseline");
+    for (const Drawing& d : drawings->variants) add(d, "variant");
+    drawing = {{"from_geometry", drawings->fromGeometry}, {"drawings", list}};
   }
   Json unresolved = Json::array();
   for (const check::UnresolvedName& n : r.names.unresolved)
@@ -238,6 +255,8 @@ std::string renderJson(const BaselineReport& r, const EventDescriber& describe) 
         {"table", climateTableNumber(r)},
         {"table_title", climateTableTitle(r)}}},
       {"stale", {{"stale", !r.staleReasons.empty()}, {"reasons", r.staleReasons}}},
+      {"checks", checks},
+      {"drawing", drawing},
       {"stable_baseline_rules", r.stableBaselineRules.empty() ? Json(nullptr) : Json(r.stableBaselineRules)},
       {"limits", limits(r)},
       {"proposed", areas(r.proposed)},

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "drawing.h"
 #include "report_model.h"
 
 namespace qorbb::report {
@@ -25,7 +26,9 @@ using EventDescriber = std::function<EventFacts(const LogEvent&)>;
 EventFacts catalogueEventFacts(const LogEvent& event);
 
 // The report as one JSON document, indented by two spaces, ending in a newline.
-std::string renderJson(const BaselineReport& report, const EventDescriber& describe = catalogueEventFacts);
+// The drawings are described (which, and what they count) when given.
+std::string renderJson(const BaselineReport& report, const EventDescriber& describe = catalogueEventFacts,
+                       const BuildingDrawings* drawings = nullptr);
 
 // Every window, door and skylight part as CSV (RFC 4180: comma-separated,
 // CRLF line ends, a header line): the fields and numbers of the JSON's

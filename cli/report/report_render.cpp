@@ -495,17 +495,7 @@ std::string windowVerdict(const BaselineReport& r) {
 // Every check of the report, passed or failed.
 mstch::array checkLines(const BaselineReport& r) {
   mstch::array out;
-  auto add = [&out](const std::string& line, bool ok) { out.push_back(mstch::map{{"line", line}, {"ok", ok}}); };
-  add(r.staleReasons.empty() ? "The written baseline is newer than every input of the run."
-                             : "The written baseline is stale: " + r.staleReasons.front(),
-      r.staleReasons.empty());
-  add("Variants: " + variantVerdict(r), variantsSame(r));
-  add(opaqueVerdict(r), differing(r) == 0 && !r.opaque.empty());
-  add(windowVerdict(r), std::all_of(r.windows.begin(), r.windows.end(), [](const WindowCheck& w) { return w.matches; }));
-  add(namesVerdict(r), r.names.passed());
-  add(r.logFound ? fmt::format("The run's log {} was read.", r.logPath)
-                 : fmt::format("The run's log {} was not found.", orDash(r.logPath)),
-      r.logFound);
+  for (const ReportCheck& c : reportChecks(r)) out.push_back(mstch::map{{"line", c.text}, {"ok", c.passed}});
   return out;
 }
 
@@ -716,6 +706,22 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
 }
 
 }  // namespace
+
+std::vector<ReportCheck> reportChecks(const BaselineReport& r) {
+  std::vector<ReportCheck> out;
+  auto add = [&out](const std::string& text, bool passed) { out.push_back({text, passed}); };
+  add(r.staleReasons.empty() ? "The written baseline is newer than every input of the run."
+                             : "The written baseline is stale: " + r.staleReasons.front(),
+      r.staleReasons.empty());
+  add("Variants: " + variantVerdict(r), variantsSame(r));
+  add(opaqueVerdict(r), differing(r) == 0 && !r.opaque.empty());
+  add(windowVerdict(r), std::all_of(r.windows.begin(), r.windows.end(), [](const WindowCheck& w) { return w.matches; }));
+  add(namesVerdict(r), r.names.passed());
+  add(r.logFound ? fmt::format("The run's log {} was read.", r.logPath)
+                 : fmt::format("The run's log {} was not found.", orDash(r.logPath)),
+      r.logFound);
+  return out;
+}
 
 std::string editionName(const BaselineReport& r) { return r.edition.empty() ? std::string("90.1-2007") : r.edition; }
 

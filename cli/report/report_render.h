@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "drawing.h"
 #include "report_model.h"
@@ -28,6 +29,15 @@ std::string editionName(const BaselineReport& report);
 std::string climateTableTitle(const BaselineReport& report);
 // The table's number alone: "Table 5.5-5", "Table G3.4-5".
 std::string climateTableNumber(const BaselineReport& report);
+
+// One check of the report, in a sentence, and whether it passed: the
+// baseline is current, the variants agree, the constructions carry the
+// table, the names resolve, the log was read.
+struct ReportCheck {
+  std::string text;
+  bool passed = false;
+};
+std::vector<ReportCheck> reportChecks(const BaselineReport& report);
 
 // "event CODE: arg, arg" when nothing better is known about the code.
 std::string plainEventText(const LogEvent& event);

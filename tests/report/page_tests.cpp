@@ -233,6 +233,7 @@ TEST(ReportPage, WhatTheReviewerReadsInHeadlessChromium) {
     EXPECT_EQ(err.str().find("the written baseline is stale") != std::string::npos, c.status != 0) << err.str();
     nlohmann::json json = nlohmann::json::parse(readFile(dir / "report.json"));
     EXPECT_EQ(json["stale"]["stale"], c.inputChangedAfterRun);
+    EXPECT_EQ(json["checks"][0]["passed"], !c.inputChangedAfterRun);
 
     ASSERT_EQ(runBrowser(browser, dir, "--dump-dom", "dom.html"), 0) << readFile(dir / "browser.log");
     std::string text = textOf(readFile(dir / "dom.html"));
@@ -442,6 +443,14 @@ TEST(ReportPage, TheBuildingDrawnPerVariant) {
     std::vector<DrawnSvg> drawn = drawingsOf(readFile(dir / "dom.html"));
     const std::vector<std::string> variants = {"_baseline_000", "_baseline_090", "_baseline_180", "_baseline_270"};
     ASSERT_EQ(drawn.size(), c.main.size() + variants.size());
+    // The JSON names the same drawings with the same counts.
+    EXPECT_EQ(json["drawing"]["from_geometry"], c.imported);
+    ASSERT_EQ(json["drawing"]["drawings"].size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const Json& d = json["drawing"]["drawings"][i];
+      EXPECT_EQ(d["windows"].get<int>(), drawn[i].windows);
+      EXPECT_EQ(d["variant"].is_null() ? std::string() : d["variant"].get<std::string>(), drawn[i].variant);
+    }
     for (size_t i = 0; i < drawn.size(); ++i) {
       SCOPED_TRACE(i);
       const DrawnSvg& d = drawn[i];
