@@ -15,6 +15,10 @@ namespace qorbb::cli {
 // write bytes as they are, "\n" without "\r", as on Linux.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 
+// Sets a variable of this process's environment, which the library reads
+// and the processes started for jobs inherit.
+void setEnvironment(const char* name, const char* value);
+
 // The file of the running program; empty when it cannot be told.
 std::filesystem::path programFile();
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -19,6 +20,8 @@
 namespace qorbb::cli {
 
 std::vector<std::string> commandLineArguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+void setEnvironment(const char* name, const char* value) { ::setenv(name, value, 1); }
 
 std::filesystem::path programFile() {
   std::error_code ec;

@@ -7,6 +7,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
@@ -198,6 +200,8 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
   ::LocalFree(wideArgs);
   return arguments;
 }
+
+void setEnvironment(const char* name, const char* value) { ::_putenv_s(name, value); }
 
 std::filesystem::path programFile() {
   std::wstring file = thisProgram();

@@ -9,6 +9,7 @@
 
 #include "command.h"
 #include "job_runner.h"
+#include "platform.h"
 
 namespace qorbb::cli {
 namespace {
@@ -18,6 +19,8 @@ struct RunOptions {
   std::string directory;
   int parallel = 1;
   bool json = false;
+  bool noCore = false;
+  bool confine = false;
 };
 
 int run(const RunOptions& options) {
@@ -31,6 +34,10 @@ int run(const RunOptions& options) {
       return kUsageError;
     }
   }
+  // What a job may make the run do is limited for every job, through the
+  // environment the library reads.
+  if (options.noCore) setEnvironment("QORBB_NO_CORE", "1");
+  if (options.confine) setEnvironment("QORBB_CONFINE", "1");
   OutcomeFormat format = options.json ? OutcomeFormat::json : OutcomeFormat::words;
   // Without -C each job runs in its own file's folder, where its files lie.
   const JobFolder folder = options.directory.empty() ? JobFolder::own : JobFolder::working;
@@ -73,6 +80,12 @@ void addRunCommand(CLI::App& app, Dispatch& dispatch) {
   sub->add_flag("--json", options->json,
                 "Print one JSON object per job on a line of its own (job, result, log, problem, "
                 "events with code, name, severity, arguments and text) instead of the words");
+  sub->add_flag("--no-core", options->noCore,
+                "Load no simulation core library, whatever the job files name: the baseline is "
+                "written, nothing is simulated, and one event says so");
+  sub->add_flag("--confine", options->confine,
+                "Refuse a job, before it writes anything, unless every output and the log lie "
+                "(links followed) inside the job file's folder");
   sub->callback([options, &dispatch] { dispatch.action = [options] { return run(*options); }; });
 }
 

@@ -512,7 +512,8 @@ std::string summaryText(const ImportOptions& options, const ImportedModel& model
   // A folder with blanks is quoted, so that the line can be pasted into a shell.
   std::string shown = options.outputFolder.string();
   if (shown.find_first_of(" \t") != std::string::npos) shown = "\"" + shown + "\"";
-  out += fmt::format("next: qorbb run -C {0} {1} && qorbb report -C {0} {1}\n", shown, kJobFile);
+  // The model's outputs all lie in its folder, so the run can be confined.
+  out += fmt::format("next: qorbb run --confine -C {0} {1} && qorbb report -C {0} {1}\n", shown, kJobFile);
   return out;
 }
 

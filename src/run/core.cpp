@@ -45,8 +45,9 @@ bool runSimulationCore() {
   auto create = symbol<CreateFn>(library, "QOR_create");
   auto destroy = symbol<DestroyFn>(library, "QOR_destroy");
   if (!create || !destroy) {
-    // Without its two lifecycle entry points the library is no core.
-    reportEvent(Event::coreNotLoaded, {state.corePath});
+    // Without its two lifecycle entry points the library is no core; it
+    // was loaded all the same, and its initialisers have run.
+    reportEvent(Event::coreWithoutEntryPoint, {state.corePath, !create ? "QOR_create" : "QOR_destroy"});
     return true;
   }
 

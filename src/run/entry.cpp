@@ -42,7 +42,12 @@ int runJob(const char* jobPath) {
     } else if (writeBaselineModel()) {
       status = QORBB_FAILED;
     } else if (runState().callCore) {
-      if (runSimulationCore() || averageResults()) status = QORBB_FAILED;
+      // A host may refuse every core library: the run goes on without one.
+      if (coresRefused()) {
+        reportEvent(Event::coreRefused, {runState().corePath});
+      } else if (runSimulationCore() || averageResults()) {
+        status = QORBB_FAILED;
+      }
     }
   } catch (const std::bad_alloc&) {
     status = QORBB_FAILED;
@@ -63,7 +68,9 @@ int runJob(const char* jobPath) {
     // A log path that names one of the run's input files is refused like an
     // unwritable one: the proposed model is never overwritten.
     const RunState& state = runState();
-    logFailed = isInputFile(state.inputFiles, state.logPath) || writeLogFile(state.logPath);
+    // A confined run writes no log outside the job file's folder.
+    logFailed = isInputFile(state.inputFiles, state.logPath) ||
+                (outputsConfined() && !liesInJobFolder(state.jobPath, state.logPath)) || writeLogFile(state.logPath);
   } catch (...) {
   }
   // The model is not needed once the log is written; hand the memory back.

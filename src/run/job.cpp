@@ -49,6 +49,7 @@ bool readJobFile(const std::string& path) {
     return true;
   }
   rememberInputFile(state.inputFiles, path);
+  state.jobPath = path;
   bool failed = false;
   if (job.version != "2") reportEvent(Event::jobVersionDiffers, {"2"});
   state.rotateBuilding = job.rotateBuilding;

@@ -30,6 +30,14 @@ std::vector<std::string> outputFiles(const RunState& state) {
   return files;
 }
 
+// The result files the simulation core writes, one per variant.
+std::vector<std::string> coreResultFiles(const RunState& state, const std::string& output) {
+  std::vector<std::string> files;
+  if (!state.callCore || output.empty()) return files;
+  for (const std::string& suffix : state.variantSuffixes) files.push_back(variantFileName(output, suffix));
+  return files;
+}
+
 }  // namespace
 
 bool writeBaselineModel() {
@@ -48,7 +56,20 @@ bool writeBaselineModel() {
   state.averagedResultPath = variantFileName(output, state.singleSuffix);
 
   // No file the run writes may take the place of another one it writes.
-  if (auto same = sameFile(outputFiles(state))) {
+  const std::vector<std::string> outputs = outputFiles(state);
+  // A confined run writes nothing unless every file it and the core would
+  // write lies inside the job file's folder.
+  if (outputsConfined()) {
+    std::vector<std::string> written = outputs;
+    for (const std::string& result : coreResultFiles(state, output)) written.push_back(result);
+    for (const std::string& file : written) {
+      if (!liesInJobFolder(state.jobPath, file)) {
+        reportEvent(Event::outputOutsideJobFolder, {file});
+        return true;
+      }
+    }
+  }
+  if (auto same = sameFile(outputs)) {
     reportEvent(Event::outputsAreOneFile, {same->first, same->second});
     return true;
   }

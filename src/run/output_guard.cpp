@@ -1,6 +1,9 @@
 #include "run/output_guard.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <string_view>
 
 #include "run/platform.h"
 #include "run/replacement_file.h"
@@ -24,6 +27,28 @@ std::optional<std::pair<std::string, std::string>> sameFile(const std::vector<st
   }
   return std::nullopt;
 }
+
+namespace {
+
+std::filesystem::path pathOf(const std::string& text) { return std::filesystem::path(std::u8string(text.begin(), text.end())); }
+
+bool switchedOn(const char* name) {
+  const char* value = std::getenv(name);
+  return value && std::string_view(value) == "1";
+}
+
+}  // namespace
+
+bool liesInJobFolder(const std::string& jobPath, const std::string& path) {
+  std::u8string folder = pathOf(jobPath).parent_path().u8string();
+  if (folder.empty()) folder = u8".";
+  const std::filesystem::path relative =
+      pathOf(platform::resolvedPath(path)).lexically_relative(pathOf(platform::resolvedPath(std::string(folder.begin(), folder.end()))));
+  return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+bool coresRefused() { return switchedOn("QORBB_NO_CORE"); }
+bool outputsConfined() { return switchedOn("QORBB_CONFINE"); }
 
 bool saveOutput(const InputFiles& inputFiles, const CXmlDoc& doc, const std::string& path) {
   if (isInputFile(inputFiles, path)) return false;

@@ -19,8 +19,11 @@ std::optional<FileId> fileId(const std::string& path) {
 }
 
 std::string resolvedPath(const std::string& path) {
+  // A dangling link at the end names the file a save would create.
+  std::string target = saveTarget(path);
+  if (target.empty()) target = path;
   std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  std::filesystem::path absolute = std::filesystem::absolute(target, error);
   if (error) return path;
   std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
   return error ? absolute.lexically_normal().string() : resolved.string();

@@ -42,6 +42,7 @@ namespace qorbb {
 //  - variantSuffixes is filled by the output phase before anything is
 //    written; dataFiles and resultFiles grow as the files are written.
 struct RunState {
+  std::string jobPath;
   std::string logPath;
   std::string corePath;
   std::string settingsPath;

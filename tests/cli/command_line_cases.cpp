@@ -186,6 +186,43 @@ TEST_F(Office, ExitStatusIsTheWorstResult) {
   }
 }
 
+// A user who does not trust a job file: --no-core loads no library it names,
+// --confine refuses outputs outside its folder; for every job given.
+TEST_F(Office, NoCoreAndConfineLimitWhatAJobMayDo) {
+  std::string job = readFile(dir() / "job.xml");
+  job.replace(job.find("<call_qorcore value=\"false\"/>"), 29, "<call_qorcore value=\"true\"/>");
+  job.replace(job.find("settings=\"settings.xml\""), 23, "settings=\"settings.xml\" corepath=\"no_such_core.so\"");
+  writeFile(dir() / "core.xml", job);
+  addJob("outside.xml", {"../outside_log.xml", "_outside"});
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string lastLine;
+  };
+  const Case cases[] = {
+      {{"--no-core", "core.xml"}, 0,
+       "warning 2040: simulation core no_such_core.so is not loaded: cores are refused (QORBB_NO_CORE); no "
+       "simulation, no averaging"},
+      {{"--no-core", "-j", "2", "job.xml", "core.xml"}, 0,
+       "warning 2040: simulation core no_such_core.so is not loaded: cores are refused (QORBB_NO_CORE); no "
+       "simulation, no averaging"},
+      {{"--confine", "outside.xml"}, 2,
+       "outside.xml: no log written (result 2): log file ../outside_log.xml cannot be written"},
+  };
+  ScopedCwd cwd(dir());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args = {"run"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Ran ran = runQorbb(args);
+    EXPECT_EQ(ran.status, c.status) << ran.err;
+    ASSERT_FALSE(ran.out.empty());
+    std::string last = ran.out.substr(0, ran.out.size() - 1);
+    EXPECT_EQ(last.substr(last.rfind('\n') + 1), c.lastLine);
+  }
+  EXPECT_FALSE(fs::exists(dir().parent_path() / "outside_log.xml"));
+}
+
 // For pipelines: one JSON object per job and line, in job order, whether the
 // jobs ran in this process or in processes of their own.
 TEST_F(Office, JsonLinesForPipelines) {

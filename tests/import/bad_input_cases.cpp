@@ -152,7 +152,7 @@ TEST(ImportSmallBuilding, PartsOfTheRoom) {
                                      {fs::path("my model"), "-C \"my model\" job.xml && qorbb report -C \"my model\" "}}) {
     spaced.outputFolder = folder;
     const std::string summary = summaryText(spaced, r.model);
-    EXPECT_NE(summary.find("next: qorbb run " + said + "job.xml\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("next: qorbb run --confine " + said + "job.xml\n"), std::string::npos) << summary;
   }
 
   // The same room in feet and turned 90 degrees on its campus: areas in m2,

@@ -176,8 +176,8 @@ TEST(CoreRun, FailingCoresAreReportedAndNothingIsAveraged) {
       {QORBB_NOT_A_LIBRARY, {{1022, {QORBB_NOT_A_LIBRARY}}}, ""},
       // Without both lifecycle entry points the library is no core: nothing
       // of it is called.
-      {QORBB_TEST_CORE_NO_CREATE, {{1022, {QORBB_TEST_CORE_NO_CREATE}}}, ""},
-      {QORBB_TEST_CORE_NO_DESTROY, {{1022, {QORBB_TEST_CORE_NO_DESTROY}}}, ""},
+      {QORBB_TEST_CORE_NO_CREATE, {{1022, {QORBB_TEST_CORE_NO_CREATE, "QOR_create"}}}, ""},
+      {QORBB_TEST_CORE_NO_DESTROY, {{1022, {QORBB_TEST_CORE_NO_DESTROY, "QOR_destroy"}}}, ""},
       {QORBB_TEST_CORE_CREATE_FAILS, {{1019, {QORBB_TEST_CORE_CREATE_FAILS}}}, "create\n"},
       {QORBB_TEST_CORE_NO_RUN, {{1020, {QORBB_TEST_CORE_NO_RUN}}}, "create\ndestroy\n"},
       // The second variant returns 1, the third 7; the fourth still runs.
@@ -191,6 +191,19 @@ TEST(CoreRun, FailingCoresAreReportedAndNothingIsAveraged) {
     EXPECT_EQ(run.trace(), c.calls);
     EXPECT_FALSE(fs::exists(run.result("_b")));
   }
+}
+
+// A host that refuses cores: the run writes the baseline, loads no library
+// (not even one that exists and would fail), simulates and averages nothing,
+// and says so once.
+TEST(CoreRun, RefusedCoresAreNeverLoaded) {
+  ScopedEnvironment refused("QORBB_NO_CORE", "1");
+  Workspace run(kHall);
+  EXPECT_EQ(run.run(QORBB_TEST_CORE_CREATE_FAILS), QORBB_OK);
+  EXPECT_EQ(run.events(), (std::vector<LogEvent>{{2040, {QORBB_TEST_CORE_CREATE_FAILS}}}));
+  EXPECT_EQ(run.trace(), "");
+  EXPECT_TRUE(fs::exists(run.dir() / "zones_b090.xml"));
+  EXPECT_FALSE(fs::exists(run.result("_b")));
 }
 
 TEST(CoreRun, MissingVariantResultFailsTheAveraging) {

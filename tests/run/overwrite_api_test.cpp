@@ -177,8 +177,54 @@ TEST(NothingLost, OutputsThatAreOneFileRefuseTheRun) {
     EXPECT_EQ(events, (std::vector<LogEvent>{{1027, c.paths}}));
     std::map<std::string, std::string> after = snapshot(dir.path());
     after.erase(log);
-    EXPECT_EQ(after, before) << "a file was written";
+    EXPECT_TRUE(after == before) << "a file was written";
     EXPECT_FALSE(fs::exists("injected.xml"));
+  }
+}
+
+// A confined run writes nothing unless every output and the log resolve,
+// links followed, inside the job file's folder.
+TEST(NothingLost, ConfinedRunsWriteOnlyInTheJobsFolder) {
+  ScopedEnvironment confined("QORBB_CONFINE", "1");
+  struct Confined {
+    const char* name;
+    std::function<void(const fs::path& dir, const fs::path& elsewhere)> prepare;
+    int status;
+    std::vector<LogEvent> events;
+  };
+  const Confined cases[] = {
+      {"the example", [](const fs::path&, const fs::path&) {}, QORBB_OK, {}},
+      {"a rotated suffix that leads out of the folder",
+       [](const fs::path& d, const fs::path&) { edit(d / "job.xml", "ext180=\"_baseline_180\"", "ext180=\"/../../escaped\""); },
+       QORBB_FAILED, {{1028, {"office_ground/../../escaped.xml"}}}},
+#ifndef _WIN32
+      {"a material file linked to another folder",
+       [](const fs::path& d, const fs::path& elsewhere) {
+         fs::create_symlink(elsewhere / "materials.xml", d / "materials_storage_baseline.xml");
+       },
+       QORBB_FAILED, {{1028, {"materials_storage_baseline.xml"}}}},
+#endif
+      {"a log outside the folder",
+       [](const fs::path& d, const fs::path& elsewhere) {
+         edit(d / "job.xml", "log=\"baseline_log.xml\"", "log=\"" + utf8(elsewhere / "log.xml") + "\"");
+       },
+       QORBB_NO_LOG, {}},
+  };
+  for (const Confined& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir, elsewhere;
+    copyFolder(examplePath("office"), dir.path());
+    c.prepare(dir.path(), elsewhere.path());
+    const std::map<std::string, std::string> before = snapshot(dir.path());
+    ScopedCwd cwd(dir.path());
+    EXPECT_EQ(QORBB_run("job.xml"), c.status);
+    if (c.status != QORBB_NO_LOG) EXPECT_EQ(readLog("baseline_log.xml"), c.events);
+    if (c.status != QORBB_OK) {
+      std::map<std::string, std::string> after = snapshot(dir.path());
+      after.erase("baseline_log.xml");
+      EXPECT_TRUE(after == before) << "a file was written";
+    }
+    EXPECT_TRUE(fs::is_empty(elsewhere.path())) << "a file was written outside the job's folder";
   }
 }
 

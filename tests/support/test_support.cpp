@@ -23,6 +23,7 @@ extern char** environ;
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -73,6 +74,26 @@ ScopedStdin::~ScopedStdin() {
 }
 
 long ScopedStdin::offset() const { return static_cast<long>(::lseek(0, 0, SEEK_CUR)); }
+
+namespace {
+
+void setEnvironment(const std::string& name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+  ::_putenv_s(name.c_str(), value ? value->c_str() : "");
+#else
+  if (value) ::setenv(name.c_str(), value->c_str(), 1);
+  else ::unsetenv(name.c_str());
+#endif
+}
+
+}  // namespace
+
+ScopedEnvironment::ScopedEnvironment(std::string name, const std::string& value) : name_(std::move(name)) {
+  if (const char* previous = std::getenv(name_.c_str())) previous_ = previous;
+  setEnvironment(name_, value);
+}
+
+ScopedEnvironment::~ScopedEnvironment() { setEnvironment(name_, previous_); }
 
 ScopedCwd::~ScopedCwd() {
   std::error_code ec;

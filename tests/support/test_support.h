@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,20 @@ class ScopedCwd {
 
  private:
   fs::path previous_;
+};
+
+// An environment variable of the process set for the life of the object,
+// then put back as it was.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(std::string name, const std::string& value);
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+  ~ScopedEnvironment();
+
+ private:
+  std::string name_;
+  std::optional<std::string> previous_;
 };
 
 // The process's standard input reads from a file for the life of the object.
