@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "command.h"
-#include "run/event_catalogue.h"
+#include "events/event_catalogue.h"
 
 namespace qorbb::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include <libxml/xmlerror.h>
 #include <nlohmann/json.hpp>
 
-#include "run/event_catalogue.h"
+#include "events/event_catalogue.h"
 #include "qorbb/qorbb.h"
 #include "run/job.h"
 

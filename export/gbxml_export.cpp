@@ -18,7 +18,7 @@
 #include "rules/insulation.h"
 #include "run/job.h"
 #include "run/saved_files.h"
-#include "run/settings_file.h"
+#include "settings/settings_file.h"
 #include "xml/document.h"
 #include "xml/number.h"
 #include "xml/output_sink.h"
@@ -171,7 +171,9 @@ std::optional<Model> readModel(const ExportOptions& options, std::string& error)
   }
 
   const fs::path settingsPath = resolve(model.base, model.job.settingsPath);
-  auto settings = readSettingsFile(utf8Of(settingsPath));
+  // What the settings reader reports is the run's business, not the export's.
+  EventSink settingsEvents;
+  auto settings = readSettingsFile(utf8Of(settingsPath), settingsEvents);
   if (!settings) {
     error = fmt::format("settings file {} cannot be read", utf8Of(settingsPath));
     return std::nullopt;

@@ -7,7 +7,7 @@
 
 #include "report_render.h"
 #include "rules/area_limits.h"
-#include "run/event_catalogue.h"
+#include "events/event_catalogue.h"
 
 namespace qorbb::report {
 

@@ -18,12 +18,10 @@
 #include "rules/insulation.h"
 #include "rules/part_names.h"
 #include "rules/settings.h"
-#include "run/event_catalogue.h"
+#include "events/event_catalogue.h"
 #include "run/events.h"
 #include "run/job.h"
-#include "run/phases.h"
-#include "run/run_state.h"
-#include "run/settings_file.h"
+#include "settings/settings_file.h"
 #include "xml/log_reader.h"
 #include "xml/number.h"
 #include "zones/zones.h"
@@ -39,30 +37,7 @@ namespace {
 // The proposed and the baseline model are read with the library's own
 // readers, as the run read the proposed one: the same number reading,
 // classification, tilt classes and sector split. The model's paths are
-// relative to the working folder of the run, so the reading happens there.
-
-// While it lives the process works in the folder (unless it is empty).
-class WorkingFolder {
- public:
-  explicit WorkingFolder(const fs::path& folder) {
-    if (folder.empty()) return;
-    previous_ = fs::current_path(error_);
-    if (!error_) fs::current_path(folder, error_);
-    changed_ = !error_;
-  }
-  WorkingFolder(const WorkingFolder&) = delete;
-  WorkingFolder& operator=(const WorkingFolder&) = delete;
-  ~WorkingFolder() {
-    std::error_code ignored;
-    if (changed_) fs::current_path(previous_, ignored);
-  }
-  const std::error_code& error() const { return error_; }
-
- private:
-  fs::path previous_;
-  std::error_code error_;
-  bool changed_ = false;
-};
+// taken from the folder of the run.
 
 // One building as the library's readers left it in the run state.
 struct Model {
@@ -77,14 +52,13 @@ void addModelPaths(const Model& model, std::vector<std::string>& paths) {
   for (const MUTData& m : model.materialFiles) paths.push_back(m.path());
 }
 
-Model takeModel() {
-  RunState& state = runState();
-  return {state.areas, std::move(state.geometries), std::move(state.materialFiles)};
+Model takeModel(qorbb::Model&& read) {
+  return {read.areas, std::move(read.geometries), std::move(read.materialFiles)};
 }
 
 // The file a read could not load, in a sentence, when the readers
 // reported one.
-std::optional<std::string> unreadableFile(bool baseline) {
+std::optional<std::string> unreadableFile(const EventSink& events, bool baseline) {
   struct Unreadable {
     Event event;
     const char* what;
@@ -94,7 +68,7 @@ std::optional<std::string> unreadableFile(bool baseline) {
       {Event::zoneFileUnreadable, "zone file"},       {Event::geometryFileUnreadable, "geometry file"},
       {Event::materialFileUnreadable, "material file"},
   };
-  for (const LogEvent& e : eventLog().events) {
+  for (const LogEvent& e : events.events()) {
     for (const Unreadable& u : unreadable) {
       if (e.code != eventCode(u.event) || e.args.empty()) continue;
       // The baseline files exist only once the job has been run.
@@ -107,9 +81,9 @@ std::optional<std::string> unreadableFile(bool baseline) {
 
 // Why the proposed model could not be read: the file, or else the first
 // error the readers reported.
-std::string proposedReadFailure() {
-  if (std::optional<std::string> file = unreadableFile(false)) return *file;
-  for (const LogEvent& e : eventLog().events) {
+std::string proposedReadFailure(const EventSink& events) {
+  if (std::optional<std::string> file = unreadableFile(events, false)) return *file;
+  for (const LogEvent& e : events.events()) {
     if (severityOf(e.code) != Severity::warning)
       return "the proposed model cannot be read: " + describeEvent(e.code, e.args);
   }
@@ -201,10 +175,10 @@ struct CheckSettings {
   ClimateTable climateTable;
 };
 
-CheckSettings checkSettings() {
+CheckSettings checkSettings(const Settings& settings, const std::string& climateZone) {
   CheckSettings s;
-  s.values = runState().settings;
-  s.climateTable = climateTable(s.values, runState().climateZone);
+  s.values = settings;
+  s.climateTable = climateTable(s.values, climateZone);
   return s;
 }
 
@@ -407,7 +381,7 @@ struct NamePlan {
   std::map<std::string, NameOrigin> opaque, windows;
 };
 
-NamePlan namePlan(const CheckSettings& s, const MUTData& proposed) {
+NamePlan namePlan(const CheckSettings& s, const FenestrationRows& rowOf, const MUTData& proposed) {
   NamePlan plan;
   for (const std::string& t : s.values.partTemplateNames)
     for (const std::string& occupancy : proposed.occupancies)
@@ -422,7 +396,7 @@ NamePlan namePlan(const CheckSettings& s, const MUTData& proposed) {
     for (const std::string& occupancy : entry.occupancies)
       for (AshraeType type : entry.ashraeTypes)
         for (const std::string& group : groups) {
-          std::string row = fenestrationRow(runState(), type, group, occupancy);
+          std::string row = rowOf(type, group, occupancy);
           if (!row.empty())
             plan.windows.try_emplace(extendPartName(s.values.extensions, name, occupancy, row).name,
                                      NameOrigin{entry.element, name, row, occupancy});
@@ -516,11 +490,12 @@ std::optional<double> skylightRoofRatio(const AreaSums& areas) {
 namespace {
 
 // The gbXML files of the variants that `qorbb export` wrote into the job's
-// folder (the working folder by now), named after the gbXML file that the
+// folder (where the model's files lie), named after the gbXML file that the
 // import record names.
-std::vector<std::string> exportedFiles(const std::vector<VariantCheck>& variants) {
+std::vector<std::string> exportedFiles(const GuardedFiles& model, const std::vector<VariantCheck>& variants) {
   std::vector<std::string> files;
-  std::ifstream in(std::filesystem::path(import::kImportRecordFile), std::ios::binary);
+  const std::string recordPath = model.located(import::kImportRecordFile);
+  std::ifstream in(std::filesystem::path(std::u8string(recordPath.begin(), recordPath.end())), std::ios::binary);
   if (!in) return files;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
@@ -531,8 +506,9 @@ std::vector<std::string> exportedFiles(const std::vector<VariantCheck>& variants
                                    .u8string();
   for (const VariantCheck& v : variants) {
     const std::string name = variantFileName(std::string(source.begin(), source.end()), v.suffix);
+    const std::string path = model.located(name);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(std::filesystem::path(std::u8string(name.begin(), name.end())), ec))
+    if (std::filesystem::is_regular_file(std::filesystem::path(std::u8string(path.begin(), path.end())), ec))
       files.push_back(name);
   }
   return files;
@@ -542,25 +518,31 @@ std::vector<std::string> exportedFiles(const std::vector<VariantCheck>& variants
 
 std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const std::string& jobPath,
                                                  std::string& error) {
-  WorkingFolder inFolder(folder);
-  if (inFolder.error()) {
-    error = fmt::format("cannot work in the folder {}: {}", folder.string(), inFolder.error().message());
-    return std::nullopt;
-  }
-  resetRun();
-  JobFile job = readJob(jobPath);
+  // Every file the report reads, the job file's included, lies where the
+  // run found it: its path taken from the folder of the run.
+  GuardedFiles files(folder);
+  const std::string jobFile = files.located(jobPath);
+  JobFile job = readJob(jobFile);
   if (!job.read) {
     error = fmt::format("cannot read the job file {}", jobPath);
     return std::nullopt;
   }
+  files.entered(jobFile);
   if (job.zonePath.empty() || job.settingsPath.empty() || job.baselineSuffix().empty()) {
     error = fmt::format("the job file {} names no zone file, settings file or variant suffix", jobPath);
     return std::nullopt;
   }
-  if (readJobFile(jobPath)) {
-    error = proposedReadFailure();
+  EventSink proposedEvents;
+  const bool jobFailed = checkJob(job, proposedEvents);
+  ModelRead proposedRead =
+      readModel(folder, job, proposedEvents, jobFailed ? ModelReach::settingsOnly : ModelReach::whole);
+  files.inputs().merge(proposedRead.inputFiles);
+  if (jobFailed || proposedRead.failed) {
+    error = proposedReadFailure(proposedEvents);
     return std::nullopt;
   }
+  const Settings& runSettings = proposedRead.settings->settings;
+  const BaselineFenestration& fenestration = proposedRead.model.fenestration;
   BaselineReport report;
   report.jobPath = jobPath;
   report.climateZone = job.climateZone;
@@ -568,47 +550,49 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   report.variantSuffix = job.baselineSuffix();
   report.rotateBuilding = job.rotateBuilding;
   report.inputPaths = {jobPath, job.settingsPath, job.zonePath};
-  CheckSettings settings = checkSettings();
+  CheckSettings settings = checkSettings(runSettings, job.climateZone);
+  const FenestrationRows rowOf = fenestrationRows(settings.climateTable, fenestration);
+  const qorbb::Model& proposedModel = proposedRead.model;
   std::vector<NamePlan> plans;
-  for (const MUTData& m : runState().materialFiles) plans.push_back(namePlan(settings, m));
+  for (const MUTData& m : proposedModel.materialFiles) plans.push_back(namePlan(settings, rowOf, m));
   std::vector<std::vector<ProposedOpaque>> proposedRows;
-  for (const MUTData& m : runState().materialFiles) proposedRows.push_back(proposedOpaque(settings, m));
-  std::vector<std::string> blockNames(runState().geometries.size());
-  for (const auto& [name, index] : runState().zones.blockIndexByName)
+  for (const MUTData& m : proposedModel.materialFiles) proposedRows.push_back(proposedOpaque(settings, m));
+  std::vector<std::string> blockNames(proposedModel.geometries.size());
+  for (const auto& [name, index] : proposedModel.zones.blockIndexByName)
     if (index >= 0 && static_cast<size_t>(index) < blockNames.size()) blockNames[index] = name;
-  Model proposed = takeModel();
-  addModelPaths(proposed, report.inputPaths);
-  if (proposed.areas.roofArea > noArea) report.skylightRowRatio = proposed.areas.skylightRoofRatio;
   {
-    const RunState& state = runState();
-    report.edition = state.settings.edition;
-    if (state.settings.stableBaseline) report.stableBaselineRules = stableBaselineRules(state.settings);
-    report.skylightLimit = state.settings.skylightLimit;
-    for (const auto& [name, group] : state.typedGroups) {
-      const std::optional<BuildingAreaType> type = findBuildingAreaType(state.settings.buildingAreaTypes, name);
+    report.edition = runSettings.edition;
+    if (runSettings.stableBaseline) report.stableBaselineRules = stableBaselineRules(runSettings);
+    report.skylightLimit = runSettings.skylightLimit;
+    for (const auto& [name, group] : fenestration.typedGroups) {
+      const std::optional<BuildingAreaType> type = findBuildingAreaType(runSettings.buildingAreaTypes, name);
       report.areaTypes.push_back({name, type ? type->windowWallRatio : 0, group.proposedRatio, group.baselineRatio});
     }
-    const AreaSummary& untyped = state.untypedAreas;
+    const AreaSummary& untyped = fenestration.untypedAreas;
     if (untyped.wallArea + untyped.windowArea > noArea)
       report.untypedProposed = untyped.windowArea / (untyped.wallArea + untyped.windowArea);
-    report.untypedBaseline = state.untypedWindowRatio;
+    report.untypedBaseline = fenestration.untypedWindowRatio;
     report.untypedBlocks = false;
-    for (const VUTData& g : proposed.geometries) report.untypedBlocks |= g.fenestrationGroup.empty();
+    for (const VUTData& g : proposedModel.geometries) report.untypedBlocks |= g.fenestrationGroup.empty();
   }
+  Model proposed = takeModel(std::move(proposedRead.model));
+  addModelPaths(proposed, report.inputPaths);
+  if (proposed.areas.roofArea > noArea) report.skylightRowRatio = proposed.areas.skylightRoofRatio;
 
   // The baseline is read the same way, with the job and the settings of the
   // run. A baseline part that names no construction, or fits no class, is left
   // out of the sums as the run would leave it out; only a file that cannot
   // be read ends the report.
   auto readVariant = [&](const std::string& suffix, std::string& unreadable) -> std::optional<Model> {
-    forgetModel();
+    EventSink events;
+    qorbb::Model variant;
     std::string zonePath = variantFileName(job.zonePath, suffix);
-    readZoneFile(zonePath);
-    if (std::optional<std::string> file = unreadableFile(true)) {
+    readZoneFile(variant, runSettings, zonePath, files, events);
+    if (std::optional<std::string> file = unreadableFile(events, true)) {
       unreadable = *file;
       return std::nullopt;
     }
-    Model model = takeModel();
+    Model model = takeModel(std::move(variant));
     report.writtenPaths.push_back(zonePath);
     addModelPaths(model, report.writtenPaths);
     return model;
@@ -655,20 +639,18 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   }
   report.openings = openingChanges(blockNames, proposed.geometries, baseline.geometries, proposed.materialFiles);
 
-  // The working folder is the job's folder by now.
-  report.names = check::checkNames("", check::writtenZoneFiles("", jobPath));
+  report.names = check::checkNames(folder, check::writtenZoneFiles(folder, jobPath));
 
   report.logPath = job.logPath;
   if (!job.logPath.empty()) {
-    EventLogFile log = readEventLogFile(job.logPath);
+    EventLogFile log = readEventLogFile(files.located(job.logPath));
     report.logFound = log.read;
     if (log.read) report.writtenPaths.push_back(job.logPath);
     report.events = std::move(log.events);
   }
-  report.readFiles = runState().inputFiles;
-  if (report.logFound) rememberInputFile(report.readFiles, job.logPath);
-  report.exportedFiles = exportedFiles(report.variants);
-  resetRun();
+  if (report.logFound) files.entered(files.located(job.logPath));
+  report.readFiles = std::move(files.inputs());
+  report.exportedFiles = exportedFiles(files, report.variants);
   return report;
 }
 

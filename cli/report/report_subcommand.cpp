@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "run/event_catalogue.h"
+#include "events/event_catalogue.h"
 #include "report_command.h"
 
 namespace qorbb::cli {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "geometry/geometry.h"
-#include "run/events.h"
 #include "xml/number.h"
 
 namespace qorbb {
@@ -17,9 +16,9 @@ AshraeType classifyPart(Element part, Element construction) {
                       kind == "window" ? getAttribute(part, "ashraetype") : std::string());
 }
 
-bool sectorSplit(Element part, SectorSplit& split) {
+bool sectorSplit(Element part, SectorSplit& split, EventSink& events) {
   if (sectorSplitSilently(part, split)) return true;
-  reportEvent(Event::orientationNotCompass,
+  events.report(Event::orientationNotCompass,
               {documentName(part), getAttribute(part, "name"), getAttribute(part, "orientation")});
   return false;
 }
@@ -34,13 +33,13 @@ bool sectorSplitSilently(Element part, SectorSplit& split) {
 }
 
 void accountPart(Element part, Element construction, AshraeType type, double area, AreaSummary& summary,
-                 SectorAreas& own, SectorArray& windowLowest, SectorArray& windowHighest) {
+                 SectorAreas& own, SectorArray& windowLowest, SectorArray& windowHighest, EventSink& events) {
   SectorSplit split;
   if (type == ashrae::roof) {
     summary.roofArea += area;
   } else if (type == ashrae::wall) {
     summary.wallArea += area;
-    if (sectorSplit(part, split)) {
+    if (sectorSplit(part, split, events)) {
       const double first = split.firstWeight * area, second = split.secondWeight * area;
       summary.wallAreaBySector[split.first] += first;
       summary.wallAreaBySector[split.second] += second;
@@ -49,7 +48,7 @@ void accountPart(Element part, Element construction, AshraeType type, double are
     }
   } else if (isVerticalFenestration(type)) {
     summary.windowArea += area;
-    if (sectorSplit(part, split)) {
+    if (sectorSplit(part, split, events)) {
       const int sectors[2] = {split.first, split.second};
       const double shares[2] = {split.firstWeight * area, split.secondWeight * area};
       for (int i = 0; i < 2; ++i) {

@@ -6,9 +6,6 @@
 #include <optional>
 
 #include "materials/materials.h"
-#include "run/events.h"
-#include "run/output_guard.h"
-#include "run/run_state.h"
 #include "xml/number.h"
 
 namespace qorbb {
@@ -39,7 +36,7 @@ void readExistingPart(VUTData& record, MUTData& mut, Element part) {
 // material file, classifies it and adds it to the area sums. True when a
 // part has no construction or no class. Existing parts are passed over, or
 // classed without sums when classExisting.
-bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary, bool classExisting) {
+bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary, bool classExisting, EventSink& events) {
   bool failed = false;
   Element parts = findChild(findChild(record.rootElement("vutdata"), "building"), "building_parts");
 
@@ -51,14 +48,14 @@ bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary, bool
     std::string name = getAttribute(part, "name");
     auto found = mut.parts.find(name);
     if (found == mut.parts.end()) {
-      reportEventOnce(Event::partWithoutConstruction, {record.path(), name});
+      events.reportOnce(Event::partWithoutConstruction, {record.path(), name});
       failed = true;
       continue;
     }
     PartEntry& entry = found->second;
     AshraeType type = classifyPart(part, entry.element);
     if (type == ashrae::none) {
-      reportEventOnce(Event::partNotClassified, {record.path(), name});
+      events.reportOnce(Event::partNotClassified, {record.path(), name});
       failed = true;
       continue;
     }
@@ -68,7 +65,7 @@ bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary, bool
     // An area that is no finite number adds to no sum, like an absent one.
     if (!std::isfinite(area)) area = 0;
     accountPart(part, entry.element, type, area, summary, record.ownSectorAreas, record.windowLowestBySector,
-                record.windowHighestBySector);
+                record.windowHighestBySector, events);
     if (isSkylightType(type)) record.skylightArea += area;
     if (type == ashrae::wall) record.ownWallArea += area;
     if (isVerticalFenestration(type)) record.ownWindowArea += area;
@@ -81,19 +78,21 @@ bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary, bool
 
 }  // namespace
 
-bool readGeometryFile(RunState& state, const std::string& path, int& index) {
+bool readGeometryFile(Geometries& model, const Settings& settings, const std::string& path, int& index,
+                      ModelFiles& files, EventSink& events) {
   VUTData record;
-  record.load(path);
+  const std::string opened = files.located(path);
+  record.load(opened, path);
   if (!record.hasDocument()) {
-    reportEvent(Event::geometryFileUnreadable, {path});
+    events.report(Event::geometryFileUnreadable, {path});
     return true;
   }
-  rememberInputFile(state.inputFiles, path);
+  files.entered(opened);
 
   Element root = record.rootElement("vutdata");
   std::string occupancy = getAttribute(findChild(root, "building"), "ashraeoccupation");
   if (!isOccupancyName(occupancy)) {
-    reportEventOnce(Event::occupancyUnknown, {path});
+    events.reportOnce(Event::occupancyUnknown, {path});
     occupancy = "nonresidential";
   }
   record.occupancy = occupancy;
@@ -101,30 +100,31 @@ bool readGeometryFile(RunState& state, const std::string& path, int& index) {
   // The building area type decides the group whose windows share one
   // baseline window-to-wall ratio, in an edition that has such a table.
   std::string areaType = getAttribute(findChild(root, "building"), "building_area_type");
-  const std::vector<BuildingAreaType>& areaTypes = state.settings.buildingAreaTypes;
+  const std::vector<BuildingAreaType>& areaTypes = settings.buildingAreaTypes;
   if (!areaType.empty() && !areaTypes.empty()) {
     if (std::optional<BuildingAreaType> type = findBuildingAreaType(areaTypes, areaType)) {
       record.buildingAreaType = type->name;
       if (!isAllOthers(type->name)) record.fenestrationGroup = type->name;
     } else {
-      reportEventOnce(Event::buildingAreaTypeUnknown, {path, areaType});
+      events.reportOnce(Event::buildingAreaTypeUnknown, {path, areaType});
     }
   }
 
   std::string materialPath = getAttribute(findChild(root, "io"), "parts");
   if (materialPath.empty()) {
-    reportEvent(Event::geometryNamesNoMaterials, {path});
+    events.report(Event::geometryNamesNoMaterials, {path});
     return true;
   }
   int materialIndex = -1;
-  if (readMaterialFile(state, materialPath, materialIndex)) return true;
+  if (readMaterialFile(model.materialFiles, model.materialIndexByPath, materialPath, materialIndex, files, events))
+    return true;
   record.materialIndex = materialIndex;
 
-  std::vector<VUTData>& list = state.geometries;
+  std::vector<VUTData>& list = model.geometries;
   index = static_cast<int>(list.size());
   list.push_back(std::move(record));
-  return readBuildingParts(list.back(), state.materialFiles[materialIndex], state.areas,
-                           state.settings.stableBaseline);
+  return readBuildingParts(list.back(), model.materialFiles[materialIndex], model.areas, settings.stableBaseline,
+                           events);
 }
 
 }  // namespace qorbb

@@ -8,9 +8,7 @@
 #include <tuple>
 
 #include "geometry/geometry.h"
-#include "run/events.h"
-#include "run/run_state.h"
-#include "run/settings_file.h"
+#include "settings/settings_file.h"
 #include "xml/number.h"
 
 namespace qorbb {
@@ -20,10 +18,10 @@ namespace {
 // occupancy. A class the settings hold no template of would leave the part
 // naming a construction that no material file gets: reported once per
 // document and class, and true.
-bool nameOpaquePart(const Settings& settings, Element part, AshraeType type, const std::string& occupancy) {
-  setAttribute(part, "name", classPartName(settings, type, occupancy));
+bool nameOpaquePart(const Settings& settings, Element part, AshraeType type, const std::string& occupancy, EventSink& events) {
+  setAttribute(part, "name", classPartName(settings, type, occupancy, events));
   if (hasPartTemplate(settings, className(type))) return false;
-  reportEventOnce(Event::classWithoutTemplate, {documentName(part), className(type)});
+  events.reportOnce(Event::classWithoutTemplate, {documentName(part), className(type)});
   return true;
 }
 
@@ -38,26 +36,26 @@ bool writeArea(Element part, double area) {
   return setAttribute(part, "area", text) && getAttribute(part, "area") == text;
 }
 
-void reportAreaNotWritten(Element part) {
-  reportEvent(Event::partAreaNotRewritten, {documentName(part), getAttribute(part, "name")});
+void reportAreaNotWritten(Element part, EventSink& events) {
+  events.report(Event::partAreaNotRewritten, {documentName(part), getAttribute(part, "name")});
 }
 
-bool scaleArea(Element part, double factor) {
+bool scaleArea(Element part, double factor, EventSink& events) {
   std::string text = getAttribute(part, "area");
   if (text.empty() || !writeArea(part, parseNumber(text) * factor)) {
-    reportAreaNotWritten(part);
+    reportAreaNotWritten(part, events);
     return true;
   }
   return false;
 }
 
-bool scaleWallArea(Element part, const SectorArray& wallFactors) {
+bool scaleWallArea(Element part, const SectorArray& wallFactors, EventSink& events) {
   SectorSplit split;
-  if (!sectorSplit(part, split)) return false;
+  if (!sectorSplit(part, split, events)) return false;
   WallScaling scaling = scaledWallArea(parseNumber(getAttribute(part, "area")), split, wallFactors);
   if (scaling.outcome == WallScaling::Outcome::unchanged) return false;
   if (scaling.outcome == WallScaling::Outcome::scaled && writeArea(part, scaling.area)) return false;
-  reportAreaNotWritten(part);
+  reportAreaNotWritten(part, events);
   return true;
 }
 
@@ -71,14 +69,14 @@ double sectorFactor(Element part, const SectorArray& factors, double overall) {
 
 // Scales a window or wall of a block of a building area type by its sectors'
 // factors. A wall of a sector glazed whole keeps no area.
-bool scaleBySectors(Element part, const SectorArray& factors, double overall) {
+bool scaleBySectors(Element part, const SectorArray& factors, double overall, EventSink& events) {
   std::string text = getAttribute(part, "area");
   double factor = sectorFactor(part, factors, overall);
   if (factor == 1) return false;
   double scaled = parseNumber(text) * factor;
   if (scaled < noArea) scaled = 0;
   if (text.empty() || !std::isfinite(scaled) || !writeArea(part, scaled)) {
-    reportAreaNotWritten(part);
+    reportAreaNotWritten(part, events);
     return true;
   }
   return false;
@@ -87,7 +85,7 @@ bool scaleBySectors(Element part, const SectorArray& factors, double overall) {
 // Gives every classified part its baseline name and scales its area. True
 // when an area could not be rewritten.
 bool adjustParts(const Settings& settings, const FenestrationRows& rowOf, VUTData& record, const AreaLimits& limits,
-                 const WindowsToRatio* group) {
+                 const WindowsToRatio* group, EventSink& events) {
   bool failed = false;
   // A part of the group without a sector takes its windows' overall factor.
   const double overall = group && group->proposedRatio > 0 ? group->baselineRatio / group->proposedRatio : 1;
@@ -95,25 +93,25 @@ bool adjustParts(const Settings& settings, const FenestrationRows& rowOf, VUTDat
     Element part = classified.element;
     AshraeType type = classified.ashraeType;
     if (isOpaqueType(type)) {
-      if (nameOpaquePart(settings, part, type, record.occupancy)) failed = true;
+      if (nameOpaquePart(settings, part, type, record.occupancy, events)) failed = true;
     } else {
       setAttribute(part, "name", extendPartName(settings, getAttribute(part, "name"), record.occupancy,
-                                                rowOf(type, record.fenestrationGroup, record.occupancy)));
+                                                rowOf(type, record.fenestrationGroup, record.occupancy), events));
     }
     // An existing part keeps its area.
     if (classified.existing) continue;
 
     bool scaleFailed = false;
     if (group) {
-      if (isVerticalFenestration(type)) scaleFailed = scaleBySectors(part, group->windowFactors, overall);
-      if (type == ashrae::wall) scaleFailed = scaleBySectors(part, group->wallFactors, 1);
+      if (isVerticalFenestration(type)) scaleFailed = scaleBySectors(part, group->windowFactors, overall, events);
+      if (type == ashrae::wall) scaleFailed = scaleBySectors(part, group->wallFactors, 1, events);
     } else if (limits.windowFactor > 0) {
-      if (isVerticalFenestration(type)) scaleFailed = scaleArea(part, limits.windowFactor);
-      if (type == ashrae::wall) scaleFailed = scaleWallArea(part, limits.wallFactors);
+      if (isVerticalFenestration(type)) scaleFailed = scaleArea(part, limits.windowFactor, events);
+      if (type == ashrae::wall) scaleFailed = scaleWallArea(part, limits.wallFactors, events);
     }
     if (limits.skylightFactor > 0) {
-      if (isSkylightType(type)) scaleFailed = scaleArea(part, limits.skylightFactor);
-      if (type == ashrae::roof && limits.roofFactor > 1) scaleFailed = scaleArea(part, limits.roofFactor);
+      if (isSkylightType(type)) scaleFailed = scaleArea(part, limits.skylightFactor, events);
+      if (type == ashrae::roof && limits.roofFactor > 1) scaleFailed = scaleArea(part, limits.roofFactor, events);
     }
     if (scaleFailed) failed = true;
   }
@@ -122,9 +120,9 @@ bool adjustParts(const Settings& settings, const FenestrationRows& rowOf, VUTDat
 
 // Appends a wall of the given area to a sector that has none, spanning the
 // levels of the sector's windows. True when its class has no template.
-bool appendSectorWall(const Settings& settings, VUTData& record, Element parts, int sector, double area) {
+bool appendSectorWall(const Settings& settings, VUTData& record, Element parts, int sector, double area, EventSink& events) {
   Element wall = appendNewChild(parts, "building_part");
-  bool failed = nameOpaquePart(settings, wall, ashrae::wall, record.occupancy);
+  bool failed = nameOpaquePart(settings, wall, ashrae::wall, record.occupancy, events);
   setAttribute(wall, "orientation", compassName(sector));
   setAttribute(wall, "area", formatNumber(area));
   setAttribute(wall, "lowest_level", formatNumber(record.windowLowestBySector[sector]));
@@ -132,18 +130,18 @@ bool appendSectorWall(const Settings& settings, VUTData& record, Element parts, 
   return failed;
 }
 
-bool addSectorWalls(const Settings& settings, VUTData& record, const AreaSummary& summary, double windowFactor) {
+bool addSectorWalls(const Settings& settings, VUTData& record, const AreaSummary& summary, double windowFactor, EventSink& events) {
   bool failed = false;
   Element parts = partsElement(record);
   for (int sector = 0; sector < sectorCount; ++sector) {
     double lost = record.ownSectorAreas.window[sector];
     if (!(lost >= noArea && summary.wallAreaBySector[sector] < noArea)) continue;
-    if (appendSectorWall(settings, record, parts, sector, (1 - windowFactor) * lost)) failed = true;
+    if (appendSectorWall(settings, record, parts, sector, (1 - windowFactor) * lost, events)) failed = true;
   }
   return failed;
 }
 
-bool addGroupSectorWalls(const Settings& settings, VUTData& record, const WindowsToRatio& group) {
+bool addGroupSectorWalls(const Settings& settings, VUTData& record, const WindowsToRatio& group, EventSink& events) {
   bool failed = false;
   Element parts = partsElement(record);
   for (int sector = 0; sector < sectorCount; ++sector) {
@@ -151,7 +149,7 @@ bool addGroupSectorWalls(const Settings& settings, VUTData& record, const Window
     // own windows there give up.
     double lost = (1 - group.windowFactors[sector]) * record.ownSectorAreas.window[sector];
     if (group.addedWall[sector] < noArea || lost < noArea) continue;
-    if (appendSectorWall(settings, record, parts, sector, lost)) failed = true;
+    if (appendSectorWall(settings, record, parts, sector, lost, events)) failed = true;
   }
   return failed;
 }
@@ -160,7 +158,7 @@ bool addGroupSectorWalls(const Settings& settings, VUTData& record, const Window
 // block has walls, the group's added share of them, spanning the levels of
 // those walls and built from the window template's baseline copy.
 void appendGroupWindows(const Settings& settings, const FenestrationRows& rowOf, VUTData& record,
-                        const WindowsToRatio& group) {
+                        const WindowsToRatio& group, EventSink& events) {
   SectorArray lowest = VUTData::filled(1e10), highest = VUTData::filled(-1e10);
   for (const ClassifiedPart& classified : record.classifiedParts) {
     SectorSplit split;
@@ -178,7 +176,7 @@ void appendGroupWindows(const Settings& settings, const FenestrationRows& rowOf,
   }
   const std::string name = extendPartName(settings, settings.windowTemplateName, record.occupancy,
                                           rowOf(settings.windowTemplateClass, record.fenestrationGroup,
-                                                record.occupancy));
+                                                record.occupancy), events);
   Element parts = partsElement(record);
   for (int sector = 0; sector < sectorCount; ++sector) {
     const double area = group.addedWindowShare * record.ownSectorAreas.wall[sector];
@@ -195,13 +193,13 @@ void appendGroupWindows(const Settings& settings, const FenestrationRows& rowOf,
 // A share as the events show it: percent, to a thousandth.
 std::string percentText(double share) { return formatNumber(std::round(share * 100000) / 1000) + " %"; }
 
-bool addSkylightRoof(const Settings& settings, VUTData& record, const AreaSummary& summary, double skylightFactor) {
+bool addSkylightRoof(const Settings& settings, VUTData& record, const AreaSummary& summary, double skylightFactor, EventSink& events) {
   // The roof takes up what this document's own skylights lose, so that the
   // building as a whole gains 95 % of its skylight area as roof, however
   // many blocks it has. A document without skylights gains nothing.
   if (record.skylightArea < noArea) return false;
   Element roof = appendNewChild(partsElement(record), "building_part");
-  bool failed = nameOpaquePart(settings, roof, ashrae::roof, record.occupancy);
+  bool failed = nameOpaquePart(settings, roof, ashrae::roof, record.occupancy, events);
   setAttribute(roof, "orientation", "roof");
   setAttribute(roof, "area", formatNumber((1 - skylightFactor) * record.skylightArea));
   setAttribute(roof, "lowest_level", formatNumber(summary.topLevel));
@@ -212,17 +210,18 @@ bool addSkylightRoof(const Settings& settings, VUTData& record, const AreaSummar
 }  // namespace
 
 bool applyAreaLimits(const Settings& settings, const FenestrationRows& rowOf, VUTData& record,
-                     const AreaSummary& summary, const AreaLimits& limits, const WindowsToRatio* group) {
-  if (adjustParts(settings, rowOf, record, limits, group)) return true;
+                     const AreaSummary& summary, const AreaLimits& limits, EventSink& events,
+                     const WindowsToRatio* group) {
+  if (adjustParts(settings, rowOf, record, limits, group, events)) return true;
   bool failed = false;
   if (group) {
-    failed = addGroupSectorWalls(settings, record, *group);
-    if (group->addedWindowShare > 0) appendGroupWindows(settings, rowOf, record, *group);
+    failed = addGroupSectorWalls(settings, record, *group, events);
+    if (group->addedWindowShare > 0) appendGroupWindows(settings, rowOf, record, *group, events);
   } else if (limits.windowFactor > 0) {
-    failed = addSectorWalls(settings, record, summary, limits.windowFactor);
+    failed = addSectorWalls(settings, record, summary, limits.windowFactor, events);
   }
   if (limits.skylightFactor > 0 && summary.roofArea < noArea &&
-      addSkylightRoof(settings, record, summary, limits.skylightFactor))
+      addSkylightRoof(settings, record, summary, limits.skylightFactor, events))
     failed = true;
   return failed;
 }
@@ -246,60 +245,56 @@ double limited(double area, double factor) { return factor > 0 ? area * factor :
 // The stable baseline's sums: the 40 % cut of each conditioning category's
 // blocks without a type, the skylight cut of each segment, and the baseline
 // window-to-wall ratio of each category over all its blocks, typed or not.
-void computeCategoriesAndSegments(RunState& state) {
+void computeCategoriesAndSegments(const Geometries& model, const Settings& settings,
+                                  BaselineFenestration& fenestration) {
   std::map<std::string, std::pair<double, double>, std::less<>> category;  // baseline windows, gross wall
-  for (const VUTData& record : state.geometries) {
+  for (const VUTData& record : model.geometries) {
     auto& [windows, gross] = category[record.occupancy];
     gross += record.ownWallArea + record.ownWindowArea + record.ownDoorArea;
-    auto typed = state.typedGroups.find(record.fenestrationGroup);
-    if (typed != state.typedGroups.end()) {
+    auto typed = fenestration.typedGroups.find(record.fenestrationGroup);
+    if (typed != fenestration.typedGroups.end()) {
       windows += blockBaselineWindows(record.ownSectorAreas, record.ownWindowArea, typed->second);
     }
   }
-  for (const auto& [occupancy, sums] : state.untypedByCategory) {
+  for (const auto& [occupancy, sums] : fenestration.untypedByCategory) {
     category[occupancy].first += limited(sums.windowArea, computeAreaLimits(sums).windowFactor);
   }
   for (const auto& [occupancy, sums] : category) {
-    state.categoryWindowRatio[occupancy] = sums.second >= noArea ? sums.first / sums.second : 0;
+    fenestration.categoryWindowRatio[occupancy] = sums.second >= noArea ? sums.first / sums.second : 0;
   }
 
   double skylight = 0, baselineSkylight = 0, roof = 0;
-  for (const auto& [name, segment] : state.roofSegments) {
+  for (const auto& [name, segment] : fenestration.roofSegments) {
     skylight += segment.skylightArea;
     roof += segment.roofArea;
     baselineSkylight +=
-        limited(segment.skylightArea, computeAreaLimits(segment, state.settings.skylightLimit).skylightFactor);
+        limited(segment.skylightArea, computeAreaLimits(segment, settings.skylightLimit).skylightFactor);
   }
-  state.baselineSkylightShare = skylight <= noArea ? 0
-                                : roof < noArea    ? state.settings.skylightLimit
-                                                   : baselineSkylight / (roof + skylight);
+  fenestration.skylightShare = skylight <= noArea ? 0
+                               : roof < noArea    ? settings.skylightLimit
+                                                  : baselineSkylight / (roof + skylight);
 }
 
 }  // namespace
 
-void computeBaselineFenestration(RunState& state) {
-  state.fenestrationComputed = true;
-  const Settings& settings = state.settings;
+BaselineFenestration computeBaselineFenestration(const Geometries& model, const Settings& settings,
+                                                 EventSink& events) {
+  BaselineFenestration fenestration;
   const bool stable = settings.stableBaseline;
   std::map<std::string, SectorAreas, std::less<>> typed;
-  AreaSummary& untyped = state.untypedAreas;
-  untyped = AreaSummary{};
-  state.typedGroups.clear();
-  state.untypedByCategory.clear();
-  state.roofSegments.clear();
-  state.categoryWindowRatio.clear();
+  AreaSummary& untyped = fenestration.untypedAreas;
   bool anyTyped = false;
-  for (const VUTData& record : state.geometries) {
+  for (const VUTData& record : model.geometries) {
     // Opaque doors count in the gross wall under the stable baseline only.
     const double door = stable ? record.ownDoorArea : 0;
     if (stable) {
-      AreaSummary& segment = state.roofSegments[record.fenestrationGroup];
+      AreaSummary& segment = fenestration.roofSegments[record.fenestrationGroup];
       segment.roofArea += record.ownRoofArea;
       segment.skylightArea += record.skylightArea;
     }
     if (record.fenestrationGroup.empty()) {
       addBlockAreas(untyped, record, door);
-      if (stable) addBlockAreas(state.untypedByCategory[record.occupancy], record, door);
+      if (stable) addBlockAreas(fenestration.untypedByCategory[record.occupancy], record, door);
       continue;
     }
     anyTyped = true;
@@ -312,53 +307,92 @@ void computeBaselineFenestration(RunState& state) {
   }
   // Without building area types the blocks without one are the building,
   // with its sums as read.
+  const AreaSummary& areas = model.areas;
   if (!anyTyped) {
     const double door = untyped.doorArea;
-    untyped = state.areas;
+    untyped = areas;
     untyped.doorArea = door;
   }
-  untyped.roofArea = state.areas.roofArea;
-  untyped.skylightArea = state.areas.skylightArea;
-  untyped.topLevel = state.areas.topLevel;
-  untyped.skylightRoofRatio = state.areas.skylightRoofRatio;
+  untyped.roofArea = areas.roofArea;
+  untyped.skylightArea = areas.skylightArea;
+  untyped.topLevel = areas.topLevel;
+  untyped.skylightRoofRatio = areas.skylightRoofRatio;
+  fenestration.skylightRoofRatio = areas.skylightRoofRatio;
+  fenestration.stableBaseline = stable;
 
-  for (const auto& [name, areas] : typed) {
+  for (const auto& [name, groupAreas] : typed) {
     double target = findBuildingAreaType(settings.buildingAreaTypes, name)->windowWallRatio;
-    WindowsToRatio result = windowsToRatio(areas, target);
+    WindowsToRatio result = windowsToRatio(groupAreas, target);
     // The stable baseline glazes a type's blocks whatever the proposed
     // design has, with the window template where the settings give one.
-    if (result.noWindows && stable && !settings.windowTemplateName.empty()) result = windowsOnBareWalls(areas, target);
+    if (result.noWindows && stable && !settings.windowTemplateName.empty())
+      result = windowsOnBareWalls(groupAreas, target);
     // A group without windows that gains none (no template, or no wall of
     // a compass sector to put them in) says so.
     if (result.noWindows && !(result.addedWindowShare > 0)) {
-      reportEvent(Event::fenestrationGroupWithoutWindows, {name});
+      events.report(Event::fenestrationGroupWithoutWindows, {name});
     }
     if (result.targetMissed) {
-      reportEvent(Event::fenestrationRatioNotReached, {name, percentText(target), percentText(result.baselineRatio)});
+      events.report(Event::fenestrationRatioNotReached, {name, percentText(target), percentText(result.baselineRatio)});
     }
-    state.typedGroups.emplace(name, result);
+    fenestration.typedGroups.emplace(name, result);
   }
 
   // The 40 % cut of the blocks without a type: the lesser of proposed and
   // 40 %, all of it when they have glass and no wall.
-  state.untypedWindowRatio = baselineShare(untyped.windowArea, untyped.wallArea + untyped.doorArea, windowShare);
-  state.baselineSkylightShare = baselineShare(state.areas.skylightArea, state.areas.roofArea, settings.skylightLimit);
-  if (stable) computeCategoriesAndSegments(state);
+  fenestration.untypedWindowRatio =
+      baselineShare(untyped.windowArea, untyped.wallArea + untyped.doorArea, windowShare);
+  fenestration.skylightShare = baselineShare(areas.skylightArea, areas.roofArea, settings.skylightLimit);
+  if (stable) computeCategoriesAndSegments(model, settings, fenestration);
+  return fenestration;
 }
 
-AreaSummary blockAreaSummary(const RunState& state, const VUTData& record) {
-  if (!state.settings.stableBaseline) return state.untypedAreas;
+AreaSummary blockAreaSummary(const Settings& settings, const BaselineFenestration& fenestration,
+                             const AreaSummary& areas, const VUTData& record) {
+  if (!settings.stableBaseline) return fenestration.untypedAreas;
   AreaSummary summary;
-  if (auto category = state.untypedByCategory.find(record.occupancy); category != state.untypedByCategory.end()) {
+  if (auto category = fenestration.untypedByCategory.find(record.occupancy);
+      category != fenestration.untypedByCategory.end()) {
     summary = category->second;
   }
-  if (auto segment = state.roofSegments.find(record.fenestrationGroup); segment != state.roofSegments.end()) {
+  if (auto segment = fenestration.roofSegments.find(record.fenestrationGroup);
+      segment != fenestration.roofSegments.end()) {
     summary.roofArea = segment->second.roofArea;
     summary.skylightArea = segment->second.skylightArea;
   }
-  summary.topLevel = state.areas.topLevel;
-  summary.skylightRoofRatio = state.areas.skylightRoofRatio;
+  summary.topLevel = areas.topLevel;
+  summary.skylightRoofRatio = areas.skylightRoofRatio;
   return summary;
+}
+
+FenestrationRows fenestrationRows(const ClimateTable& table, const BaselineFenestration& fenestration) {
+  return [&table, &fenestration](AshraeType code, std::string_view group, std::string_view occupancy) {
+    double ratio = fenestration.skylightShare;
+    if (isVerticalFenestration(code) && fenestration.stableBaseline) {
+      auto category = fenestration.categoryWindowRatio.find(occupancy);
+      ratio = category != fenestration.categoryWindowRatio.end() ? category->second : 0;
+    } else if (isVerticalFenestration(code)) {
+      auto typed = fenestration.typedGroups.find(group);
+      ratio = typed != fenestration.typedGroups.end() ? typed->second.baselineRatio : fenestration.untypedWindowRatio;
+    }
+    return fenestrationRowName(table, code, rowName(code, fenestration.skylightRoofRatio), ratio);
+  };
+}
+
+std::vector<PartEntry> windowTemplateUses(const Geometries& model, const BaselineFenestration& fenestration,
+                                          const Settings& settings, Element windowTemplate) {
+  std::vector<PartEntry> uses(model.materialFiles.size());
+  for (const VUTData& record : model.geometries) {
+    auto group = fenestration.typedGroups.find(record.fenestrationGroup);
+    if (group == fenestration.typedGroups.end() || !(group->second.addedWindowShare > 0)) continue;
+    if (record.materialIndex < 0 || static_cast<std::size_t>(record.materialIndex) >= uses.size()) continue;
+    PartEntry& entry = uses[static_cast<std::size_t>(record.materialIndex)];
+    entry.element = windowTemplate;
+    entry.ashraeTypes.insert(settings.windowTemplateClass);
+    entry.occupancies.insert(record.occupancy);
+    entry.fenestrationGroups.insert(record.fenestrationGroup);
+  }
+  return uses;
 }
 
 }  // namespace qorbb

@@ -2,9 +2,6 @@
 // then written once per variant, turned and pointed at its companion files.
 #include "geometry/geometry.h"
 #include "materials/materials.h"
-#include "run/events.h"
-#include "run/output_guard.h"
-#include "run/run_state.h"
 #include "xml/number.h"
 
 namespace qorbb {
@@ -13,14 +10,15 @@ namespace {
 // Points the variant's "io" paths at its companion files: the material file
 // of the single suffix, the result and log files of the variant's. True
 // (after event 1067) when one of them is empty.
-bool rewriteIoPaths(CXmlDoc& variant, const std::string& singleSuffix, const std::string& suffix) {
+bool rewriteIoPaths(CXmlDoc& variant, const std::string& singleSuffix, const std::string& suffix,
+                    EventSink& events) {
   Element io = findChild(variant.rootElement("vutdata"), "io");
   const std::pair<const char*, const std::string*> paths[] = {
       {"parts", &singleSuffix}, {"output", &suffix}, {"log", &suffix}};
   for (const auto& [attribute, variant] : paths) {
     std::string text = getAttribute(io, attribute);
     if (text.empty()) {
-      reportEvent(Event::variantIoEmpty, {documentName(io), attribute});
+      events.report(Event::variantIoEmpty, {documentName(io), attribute});
       return true;
     }
     setAttribute(io, attribute, variantFileName(text, *variant));
@@ -57,29 +55,29 @@ struct SavedAttribute {
 
 }  // namespace
 
-bool writeBaselineGeometry() {
-  RunState& state = runState();
-  if (!state.fenestrationComputed) computeBaselineFenestration(state);
-  const FenestrationRows rowOf = fenestrationRows(state);
+bool writeBaselineGeometry(Geometries& model, const Settings& settings, const FenestrationRows& rowOf,
+                           const BaselineFenestration& fenestration, const Variants& variants,
+                           std::vector<std::string>& resultFiles, ModelFiles& files, EventSink& events) {
   // The 40 % cut applies to the blocks without a building area type, the
   // skylight limit to the whole building; under the stable baseline the cut
   // goes by conditioning category and the skylight limit by segment.
-  const bool stable = state.settings.stableBaseline;
-  const AreaLimits buildingLimits = computeAreaLimits(state.untypedAreas, state.settings.skylightLimit);
+  const bool stable = settings.stableBaseline;
+  const AreaLimits buildingLimits = computeAreaLimits(fenestration.untypedAreas, settings.skylightLimit);
   bool failed = false;
 
-  for (VUTData& record : state.geometries) {
-    auto typed = state.typedGroups.find(record.fenestrationGroup);
-    const WindowsToRatio* group = typed == state.typedGroups.end() ? nullptr : &typed->second;
-    const AreaSummary summary = stable ? blockAreaSummary(state, record) : state.untypedAreas;
-    const AreaLimits limits = stable ? computeAreaLimits(summary, state.settings.skylightLimit) : buildingLimits;
-    if (applyAreaLimits(state.settings, rowOf, record, summary, limits, group)) {
+  for (VUTData& record : model.geometries) {
+    auto typed = fenestration.typedGroups.find(record.fenestrationGroup);
+    const WindowsToRatio* group = typed == fenestration.typedGroups.end() ? nullptr : &typed->second;
+    const AreaSummary summary =
+        stable ? blockAreaSummary(settings, fenestration, model.areas, record) : fenestration.untypedAreas;
+    const AreaLimits limits = stable ? computeAreaLimits(summary, settings.skylightLimit) : buildingLimits;
+    if (applyAreaLimits(settings, rowOf, record, summary, limits, events, group)) {
       failed = true;
       continue;
     }
 
     const double rotate = parseNumber(getAttribute(findChild(record.rootElement("vutdata"), "building"), "rotate"));
-    MUTData& mut = state.materialFiles[record.materialIndex];
+    MUTData& mut = model.materialFiles[record.materialIndex];
     // Every variant carries the same part names, so the first variant that
     // gets written enters them for all.
     bool namesMarked = false;
@@ -94,23 +92,23 @@ bool writeBaselineGeometry() {
     const Element io = findChild(root, "io");
     const SavedAttribute saved[] = {{building, "rotate"}, {io, "parts"}, {io, "output"}, {io, "log"}};
 
-    for (std::size_t i = 0; i < state.variantSuffixes.size(); ++i) {
-      const std::string& suffix = state.variantSuffixes[i];
-      if (rewriteIoPaths(record, state.singleSuffix, suffix)) {
+    for (std::size_t i = 0; i < variants.suffixes.size(); ++i) {
+      const std::string& suffix = variants.suffixes[i];
+      if (rewriteIoPaths(record, variants.singleSuffix, suffix, events)) {
         failed = true;
       } else {
         // Variants turn the building by whole quarter turns on top of its
         // own rotation; the sign of a negative rotation is kept.
         double angle = reduceAngle(static_cast<double>(i) * 90 + rotate);
         setAttribute(building, "rotate", formatNumber(angle));
-        if (state.geometries.size() == 1) state.resultFiles.push_back(getAttribute(io, "output"));
+        if (model.geometries.size() == 1) resultFiles.push_back(getAttribute(io, "output"));
         if (!namesMarked) {
           markUsedPartNames(record, mut);
           namesMarked = true;
         }
         std::string target = variantFileName(record.path(), suffix);
-        if (!saveOutput(state.inputFiles, record, target)) {
-          reportEvent(Event::outputNotSaved, {target});
+        if (!files.save(record, target)) {
+          events.report(Event::outputNotSaved, {target});
           failed = true;
         }
       }

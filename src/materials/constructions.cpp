@@ -1,11 +1,8 @@
 // The baseline construction pass: every material document receives the
 // template materials, one sized copy of every opaque template per occupancy
 // it serves, and the baseline copies of its window constructions.
-#include "geometry/geometry.h"
 #include "materials/materials.h"
-#include "run/events.h"
-#include "run/run_state.h"
-#include "run/settings_file.h"
+#include "settings/settings_file.h"
 #include "xml/number.h"
 
 namespace qorbb {
@@ -32,32 +29,17 @@ bool setInsulationLayer(Element copy, double thickness) {
 
 }  // namespace
 
-bool applyBaselineConstructions() {
-  RunState& state = runState();
-  const Settings& settings = state.settings;
-  const ClimateTable& table = climateTable(settings, state.climateZone);
-  const FenestrationRows rowOf = fenestrationRows(state);
+bool applyBaselineConstructions(std::vector<MUTData>& materialFiles, const Settings& settings,
+                                const CXmlDoc& settingsDocument, const ClimateTable& table,
+                                const FenestrationRows& rowOf, const std::vector<PartEntry>& templateWindows,
+                                EventSink& events) {
   bool failed = false;
-  Element templates = partTemplates(state.settingsDocument);
+  Element templates = partTemplates(settingsDocument);
   Element templateMaterials = findChild(templates, "materials");
   Element templateParts = findChild(templates, "building_parts");
 
-  // The window template serves the blocks of a type without windows that
-  // get them: one use per material file, with their occupancies and groups.
-  if (!state.fenestrationComputed) computeBaselineFenestration(state);
-  std::vector<PartEntry> templateWindows(state.materialFiles.size());
-  for (const VUTData& record : state.geometries) {
-    auto group = state.typedGroups.find(record.fenestrationGroup);
-    if (group == state.typedGroups.end() || !(group->second.addedWindowShare > 0)) continue;
-    PartEntry& entry = templateWindows[record.materialIndex];
-    entry.element = findChild(templateParts, "window");
-    entry.ashraeTypes.insert(settings.windowTemplateClass);
-    entry.occupancies.insert(record.occupancy);
-    entry.fenestrationGroups.insert(record.fenestrationGroup);
-  }
-
-  for (std::size_t index = 0; index < state.materialFiles.size(); ++index) {
-    MUTData& mut = state.materialFiles[index];
+  for (std::size_t index = 0; index < materialFiles.size(); ++index) {
+    MUTData& mut = materialFiles[index];
     Element root = mut.rootElement("mutdata");
     Element materials = findChild(root, "materials");
     Element parts = findChild(root, "building_parts");
@@ -73,8 +55,8 @@ bool applyBaselineConstructions() {
         // Read from the copy: a document without "building_parts" holds no
         // copy, and the event then names no template.
         std::string copyName = getAttribute(copy, "name");
-        double thickness = insulationThickness(settings, table, copy, mut, occupancy);
-        setAttribute(copy, "name", templateName + partNameExtension(settings, occupancy));
+        double thickness = insulationThickness(settings, table, copy, mut, occupancy, events);
+        setAttribute(copy, "name", templateName + partNameExtension(settings, occupancy, events));
         if (templateName == className(ashrae::roof)) {
           if (!settings.roofSolarReflectance.empty())
             setAttribute(copy, "solar_reflectance", settings.roofSolarReflectance);
@@ -82,19 +64,20 @@ bool applyBaselineConstructions() {
             setAttribute(copy, "thermal_emittance", settings.roofThermalEmittance);
         }
         if (!setInsulationLayer(copy, thickness)) {
-          reportEvent(Event::templateWithoutInsulationLayer, {copyName});
+          events.report(Event::templateWithoutInsulationLayer, {copyName});
           failed = true;
         }
       }
     }
 
     for (auto& [name, entry] : mut.parts) {
-      if (elementNameIs(entry.element, "window") && buildBaselineWindowParts(settings, table, rowOf, mut, entry)) {
+      if (elementNameIs(entry.element, "window") && buildBaselineWindowParts(settings, table, rowOf, mut, entry, events)) {
         failed = true;
       }
     }
-    const PartEntry& added = templateWindows[index];
-    if (added.element && buildBaselineWindowParts(settings, table, rowOf, mut, added)) failed = true;
+    const PartEntry* added = index < templateWindows.size() ? &templateWindows[index] : nullptr;
+    if (added && added->element && buildBaselineWindowParts(settings, table, rowOf, mut, *added, events))
+      failed = true;
   }
   return failed;
 }

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "rules/insulation.h"
-#include "run/events.h"
 #include "xml/number.h"
 
 namespace qorbb {
@@ -22,15 +21,15 @@ double conductivity(const MUTData& mut, const std::string& material) {
 // The R-value of the settings' F-factor table for the F-factor; 0 without
 // a table (event 1060, once a run). Every use of the table reports its
 // incomplete pairs (1061 each) and an F-factor outside it (2002).
-double slabInsulationResistance(const Settings& settings, double fFactor) {
+double slabInsulationResistance(const Settings& settings, double fFactor, EventSink& events) {
   if (!settings.slabTable) {
-    reportEventOnce(Event::slabTableMissing);
+    events.reportOnce(Event::slabTableMissing);
     return 0;
   }
-  for (int i = 0; i < settings.slabTable->incompletePairs; ++i) reportEvent(Event::slabPairIncomplete);
+  for (int i = 0; i < settings.slabTable->incompletePairs; ++i) events.report(Event::slabPairIncomplete);
   SlabResistance r = slabInsulationResistance(fFactor, settings.slabTable->pairs);
   if (r.outcome == SlabResistance::Outcome::outsideTable) {
-    reportEvent(Event::fFactorOutsideTable, {formatNumber(fFactor)});
+    events.report(Event::fFactorOutsideTable, {formatNumber(fFactor)});
   }
   return r.resistance;
 }
@@ -38,20 +37,20 @@ double slabInsulationResistance(const Settings& settings, double fFactor) {
 }  // namespace
 
 double slabInsulationThickness(const Settings& settings, const ClimateTable& table, const MUTData& mut,
-                               const std::string& occupancy) {
+                               const std::string& occupancy, EventSink& events) {
   const std::string& column = uColumn(occupancy);
   double fFactor = parseNumber(table.value("slab_on_grade_unheated", column));
   if (!isUsableFFactor(fFactor)) {
-    reportEvent(Event::climateValueMissing, {table.name, "slab_on_grade_unheated", column});
+    events.report(Event::climateValueMissing, {table.name, "slab_on_grade_unheated", column});
     return 0;
   }
-  double r = slabInsulationResistance(settings, fFactor);
+  double r = slabInsulationResistance(settings, fFactor, events);
   InsulationSizing sizing = sizeSlabInsulation(r, conductivity(mut, "bb_insulation"));
   switch (sizing.outcome) {
     case InsulationOutcome::sized: return sizing.thickness;
-    case InsulationOutcome::surplus: reportEvent(Event::slabResistanceBelowZero); break;
+    case InsulationOutcome::surplus: events.report(Event::slabResistanceBelowZero); break;
     case InsulationOutcome::noConductivity:
-      reportEvent(Event::insulationWithoutConductivity, {"slab_on_grade_unheated"});
+      events.report(Event::insulationWithoutConductivity, {"slab_on_grade_unheated"});
       break;
     case InsulationOutcome::notNeeded:
     case InsulationOutcome::noRequirement: break;
@@ -60,9 +59,9 @@ double slabInsulationThickness(const Settings& settings, const ClimateTable& tab
 }
 
 double insulationThickness(const Settings& settings, const ClimateTable& table, Element wallTemplate,
-                           const MUTData& mut, const std::string& occupancy) {
+                           const MUTData& mut, const std::string& occupancy, EventSink& events) {
   std::string name = getAttribute(wallTemplate, "name");
-  if (name == "slab_on_grade_unheated") return slabInsulationThickness(settings, table, mut, occupancy);
+  if (name == "slab_on_grade_unheated") return slabInsulationThickness(settings, table, mut, occupancy, events);
 
   double layers = 0;
   Element list = findChild(wallTemplate, "layers");
@@ -75,7 +74,7 @@ double insulationThickness(const Settings& settings, const ClimateTable& table, 
       // A thickness that reads as no finite number counts as an absent one.
       if (std::isfinite(t / k)) layers += t / k;
     } else {
-      reportEventOnce(Event::materialWithoutConductivity, {mut.path(), material});
+      events.reportOnce(Event::materialWithoutConductivity, {mut.path(), material});
     }
   }
   double others = withSurfaceResistances(layers, settings.surfaces, name);
@@ -86,12 +85,12 @@ double insulationThickness(const Settings& settings, const ClimateTable& table, 
   switch (sizing.outcome) {
     case InsulationOutcome::sized: return sizing.thickness;
     case InsulationOutcome::noRequirement:
-      reportEvent(Event::climateValueMissing, {table.name, name, column});
+      events.report(Event::climateValueMissing, {table.name, name, column});
       break;
     case InsulationOutcome::surplus:
-      reportEvent(Event::insulationNotNeeded, {name, formatNumber(others), formatNumber(sizing.required)});
+      events.report(Event::insulationNotNeeded, {name, formatNumber(others), formatNumber(sizing.required)});
       break;
-    case InsulationOutcome::noConductivity: reportEvent(Event::insulationWithoutConductivity, {name}); break;
+    case InsulationOutcome::noConductivity: events.report(Event::insulationWithoutConductivity, {name}); break;
     case InsulationOutcome::notNeeded: break;
   }
   return 0;

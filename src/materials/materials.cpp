@@ -1,29 +1,26 @@
 #include "materials/materials.h"
 
-#include "run/events.h"
-#include "run/output_guard.h"
-#include "run/run_state.h"
 
 namespace qorbb {
 
-bool readMaterialFile(RunState& state, const std::string& path, int& index) {
+bool readMaterialFile(std::vector<MUTData>& list, MaterialIndex& byPath, const std::string& path, int& index,
+                      ModelFiles& files, EventSink& events) {
   index = -1;
-  std::vector<MUTData>& list = state.materialFiles;
-  auto& byPath = state.materialIndexByPath;
   if (auto it = byPath.find(path); it != byPath.end()) {
     index = it->second;
     return false;
   }
 
   MUTData mut;
-  mut.load(path);
+  const std::string opened = files.located(path);
+  mut.load(opened, path);
   if (!mut.hasDocument()) {
-    reportEvent(Event::materialFileUnreadable, {path});
+    events.report(Event::materialFileUnreadable, {path});
     return true;
   }
-  rememberInputFile(state.inputFiles, path);
+  files.entered(opened);
   Element root = mut.rootElement("mutdata");
-  if (getAttribute(findChild(root, "version"), "value") != "5") reportEvent(Event::materialVersionDiffers, {path, "5"});
+  if (getAttribute(findChild(root, "version"), "value") != "5") events.report(Event::materialVersionDiffers, {path, "5"});
 
   for (Element m = findChild(findChild(root, "materials"), "material"); m; m = findNextSibling(m, "material")) {
     std::string name = getAttribute(m, "name");

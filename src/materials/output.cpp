@@ -3,9 +3,6 @@
 #include <set>
 
 #include "materials/materials.h"
-#include "run/events.h"
-#include "run/output_guard.h"
-#include "run/run_state.h"
 #include "xml/number.h"
 
 namespace qorbb {
@@ -40,13 +37,13 @@ void pruneMaterialFiles(std::vector<MUTData>& materialFiles) {
   }
 }
 
-bool saveMaterialFiles() {
+bool saveMaterialFiles(const std::vector<MUTData>& materialFiles, const std::string& singleSuffix, ModelFiles& files,
+                       EventSink& events) {
   bool failed = false;
-  const RunState& state = runState();
-  for (const MUTData& mut : state.materialFiles) {
-    std::string name = variantFileName(mut.path(), state.singleSuffix);
-    if (!saveOutput(state.inputFiles, mut, name)) {
-      reportEvent(Event::outputNotSaved, {name});
+  for (const MUTData& mut : materialFiles) {
+    std::string name = variantFileName(mut.path(), singleSuffix);
+    if (!files.save(mut, name)) {
+      events.report(Event::outputNotSaved, {name});
       failed = true;
     }
   }

@@ -7,14 +7,13 @@
 #include <set>
 
 #include "rules/windows.h"
-#include "run/events.h"
-#include "run/settings_file.h"
+#include "settings/settings_file.h"
 #include "xml/number.h"
 
 namespace qorbb {
 
 bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& table, const FenestrationRows& rowOf,
-                              MUTData& mut, const PartEntry& entry) {
+                              MUTData& mut, const PartEntry& entry, EventSink& events) {
   const std::string& tableName = table.name;
   Element target = findChild(mut.rootElement("mutdata"), "building_parts");
   std::string baseName = getAttribute(entry.element, "name");
@@ -28,7 +27,7 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
     const std::string& uCol = uColumn(occupancy);
     const std::string& shgcCol = shgcColumn(occupancy);
     if (uCol.empty() || shgcCol.empty()) {
-      reportEvent(Event::occupancyWithoutWindowColumns, {mut.path(), occupancy});
+      events.report(Event::occupancyWithoutWindowColumns, {mut.path(), occupancy});
       return true;
     }
     for (AshraeType code : entry.ashraeTypes) {
@@ -38,7 +37,7 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
       for (const std::string& group : groups) rows.insert(rowOf(code, group, occupancy));
       for (const std::string& row : rows) {
         if (row.empty()) {
-          reportEvent(Event::windowClassWithoutRow);
+          events.report(Event::windowClassWithoutRow);
           failed = true;
           continue;
         }
@@ -46,7 +45,7 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
         // A value that reads as no finite number ("nan", "inf", "1e999") is
         // refused like a missing one.
         if (u.empty() || !std::isfinite(parseNumber(u))) {
-          reportEvent(Event::climateValueMissing, {tableName, row, uCol});
+          events.report(Event::climateValueMissing, {tableName, row, uCol});
           failed = true;
           continue;
         }
@@ -58,7 +57,7 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
                                            parseNumber(getAttribute(entry.element, "solar_transmission_direct")),
                                            parseNumber(shgc));
           if (baseline->outcome == WindowTransmissions::Outcome::nonFinite) {
-            reportEvent(Event::climateValueMissing, {tableName, row, shgcCol});
+            events.report(Event::climateValueMissing, {tableName, row, shgcCol});
             failed = true;
             continue;
           }
@@ -67,7 +66,7 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
         // Without a "building_parts" element the copy has nowhere to go; the
         // element operations then do nothing.
         Element copy = appendCopy(entry.element, target);
-        setAttribute(copy, "name", extendPartName(settings, baseName, occupancy, row));
+        setAttribute(copy, "name", extendPartName(settings, baseName, occupancy, row, events));
         setAttribute(copy, "u_value", u);
         // Without a table SHGC the copy keeps the proposed transmissions.
         if (baseline) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "rules/area_limits.h"
+#include "rules/settings.h"
 
 namespace qorbb {
 namespace {
@@ -166,6 +167,15 @@ double baselineShare(double glazedArea, double opaqueArea, double limit) {
   if (glazedArea <= noArea) return 0;
   if (opaqueArea < noArea) return limit;
   return std::min(glazedArea / (opaqueArea + glazedArea), limit);
+}
+
+std::string fenestrationRowName(const ClimateTable& table, AshraeType code, const std::string& ownRow,
+                                double baselineRatio) {
+  if (!isVerticalFenestration(code) && !isSkylightType(code)) return ownRow;
+  if (table.row(ownRow)) return ownRow;
+  const BandRows& rows = isSkylightType(code) ? table.skylightBands : table.windowBands;
+  if (rows.names.empty()) return ownRow;
+  return rows.names[static_cast<std::size_t>(bandOf(rows.bands, baselineRatio))];
 }
 
 }  // namespace qorbb

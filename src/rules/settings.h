@@ -14,6 +14,7 @@
 #include "rules/fenestration.h"
 #include "rules/insulation.h"
 #include "rules/part_names.h"
+#include "rules/vocabulary.h"
 
 namespace qorbb {
 
@@ -99,5 +100,14 @@ struct Settings {
   // construction; empty texts when the settings give none.
   std::string roofSolarReflectance, roofThermalEmittance;
 };
+
+// The climate table row of a baseline class: its own row (ownRow, the row
+// the vocabulary names for the class) where the table has one or where it
+// has no banded rows of the kind; else, for vertical glazing, the banded row
+// that the baseline window-to-wall ratio selects and, for a skylight, the
+// one the baseline skylight share of the gross roof selects. Any other
+// class keeps its own row.
+std::string fenestrationRowName(const ClimateTable& table, AshraeType code, const std::string& ownRow,
+                                double baselineRatio);
 
 }  // namespace qorbb

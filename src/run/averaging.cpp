@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "run/events.h"
 #include "run/output_guard.h"
 #include "run/phases.h"
-#include "run/run_state.h"
 #include "xml/number.h"
 
 namespace qorbb {
@@ -37,8 +35,9 @@ bool advanceCursors(std::vector<Element>& cursors) {
 
 }  // namespace
 
-bool averageResults() {
-  RunState& state = runState();
+bool averageResults(RunContext& run) {
+  const RunOutputs& state = run.outputs;
+  EventSink& events = run.events;
   if (state.averagedResultPath.empty() || state.resultFiles.size() < 2) return false;
 
   std::vector<CXmlDoc> files;
@@ -47,12 +46,12 @@ bool averageResults() {
     CXmlDoc doc;
     doc.load(path);
     if (!doc.hasDocument()) {
-      reportEvent(Event::resultFileUnreadable, {path});
+      events.report(Event::resultFileUnreadable, {path});
       return true;
     }
     // A file read is an input of the run: neither the averaged file nor the
     // log is saved over it.
-    rememberInputFile(state.inputFiles, path);
+    run.files.entered(path);
     files.push_back(std::move(doc));
   }
 
@@ -85,8 +84,8 @@ bool averageResults() {
   }
 
   // Refused like a failed save when it names one of the run's input files.
-  if (!saveOutput(state.inputFiles, files.front(), state.averagedResultPath)) {
-    reportEvent(Event::outputNotSaved, {state.averagedResultPath});
+  if (!run.files.save(files.front(), state.averagedResultPath)) {
+    events.report(Event::outputNotSaved, {state.averagedResultPath});
     return true;
   }
   return false;

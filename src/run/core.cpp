@@ -1,9 +1,7 @@
 // Running the simulation core: one instance of the core library simulates
 // every written zone file, one after the other.
-#include "run/events.h"
 #include "run/phases.h"
 #include "run/platform.h"
-#include "run/run_state.h"
 
 namespace qorbb {
 namespace {
@@ -35,11 +33,12 @@ class CoreInstance {
 
 }  // namespace
 
-bool runSimulationCore() {
-  const RunState& state = runState();
+bool runSimulationCore(RunContext& run) {
+  const RunJob& state = run.job;
+  EventSink& events = run.events;
   platform::Library library(state.corePath);
   if (!library) {
-    reportEvent(Event::coreNotLoaded, {state.corePath});
+    events.report(Event::coreNotLoaded, {state.corePath});
     return true;
   }
   auto create = symbol<CreateFn>(library, "QOR_create");
@@ -47,29 +46,29 @@ bool runSimulationCore() {
   if (!create || !destroy) {
     // Without its two lifecycle entry points the library is no core; it
     // was loaded all the same, and its initialisers have run.
-    reportEvent(Event::coreWithoutEntryPoint, {state.corePath, !create ? "QOR_create" : "QOR_destroy"});
+    events.report(Event::coreWithoutEntryPoint, {state.corePath, !create ? "QOR_create" : "QOR_destroy"});
     return true;
   }
 
   void* handle = nullptr;
   if (create(&handle) != 0) {
-    reportEvent(Event::coreInstanceFailed, {state.corePath});
+    events.report(Event::coreInstanceFailed, {state.corePath});
     return true;
   }
   const CoreInstance instance(handle, destroy);
-  auto run = symbol<RunFn>(library, "QOR_run");
-  if (!run) {
-    reportEvent(Event::coreRunFailed, {state.corePath});
+  auto runCore = symbol<RunFn>(library, "QOR_run");
+  if (!runCore) {
+    events.report(Event::coreRunFailed, {state.corePath});
     return true;
   }
   bool failed = false;
-  for (const std::string& dataFile : state.dataFiles) {
-    int result = run(instance.handle(), dataFile.c_str());
+  for (const std::string& dataFile : run.outputs.dataFiles) {
+    int result = runCore(instance.handle(), dataFile.c_str());
     if (result == 1) {
-      reportEvent(Event::coreRunFailed, {dataFile});
+      events.report(Event::coreRunFailed, {dataFile});
       failed = true;
     } else if (result != 0) {
-      reportEvent(Event::coreUnexpectedResult, {dataFile});
+      events.report(Event::coreUnexpectedResult, {dataFile});
       failed = true;
     }
   }

@@ -4,81 +4,72 @@
 
 #include <qorbb/qorbb.h>
 
-#include <mutex>
+#include <memory>
 #include <new>
 
 #include "run/events.h"
 #include "run/output_guard.h"
 #include "run/phases.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 #include "xml/library_scope.h"
 
 namespace qorbb {
 
-namespace {
-
-// All state of a run is module-wide: calls from several host threads take
-// their turns, each one whole.
-std::mutex& runLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-}  // namespace
-
 int runJob(const char* jobPath) {
-  std::lock_guard<std::mutex> turn(runLock());
   // libxml2 reports nothing to the host and saves as the run needs; the
-  // host's handlers and settings are back when the call returns.
+  // host's handlers and settings are back when the call returns. They are
+  // the calling thread's own, so runs on several threads do not meet there.
   XmlLibraryScope xmlScope;
-  // Every run starts from a fresh state and an empty log, so two runs of one
-  // job in one process give the same result, log and files.
+  // Every run has a context of its own, made here and gone when the call
+  // returns: two runs at once, one after the other, or one inside another
+  // (a simulation core calling back) share nothing.
+  std::unique_ptr<RunContext> run;
+  try {
+    run = std::make_unique<RunContext>();
+  } catch (...) {
+    return QORBB_NO_LOG;
+  }
   int status = QORBB_OK;
   try {
-    resetRun();
     std::string path = jobPath ? jobPath : "";
-    if (readJobFile(path)) {
+    if (readJobFile(*run, path)) {
       status = QORBB_FAILED;
-    } else if (writeBaselineModel()) {
+    } else if (writeBaselineModel(*run)) {
       status = QORBB_FAILED;
-    } else if (runState().callCore) {
+    } else if (run->job.callCore) {
       // A host may refuse every core library: the run goes on without one.
       if (coresRefused()) {
-        reportEvent(Event::coreRefused, {runState().corePath});
-      } else if (runSimulationCore() || averageResults()) {
+        run->events.report(Event::coreRefused, {run->job.corePath});
+      } else if (runSimulationCore(*run) || averageResults(*run)) {
         status = QORBB_FAILED;
       }
     }
   } catch (const std::bad_alloc&) {
     status = QORBB_FAILED;
     try {
-      reportEvent(Event::outOfMemory);
+      run->events.report(Event::outOfMemory);
     } catch (...) {
     }
   } catch (...) {
     // A run that stopped half-way is a failed run.
     status = QORBB_FAILED;
     try {
-      reportEvent(Event::exceptionInPhase);
+      run->events.report(Event::exceptionInPhase);
     } catch (...) {
     }
   }
-  bool logFailed = true;
+  bool logWritten = false;
   try {
     // A log path that names one of the run's input files is refused like an
     // unwritable one: the proposed model is never overwritten.
-    const RunState& state = runState();
     // A confined run writes no log outside the job file's folder.
-    logFailed = isInputFile(state.inputFiles, state.logPath) ||
-                (outputsConfined() && !liesInJobFolder(state.jobPath, state.logPath)) || writeLogFile(state.logPath);
+    const std::string& logPath = run->job.logPath;
+    logWritten = !isInputFile(run->files.inputs(), logPath) &&
+                 !(outputsConfined() && !liesInJobFolder(run->job.jobPath, logPath)) &&
+                 writeLogFile(logPath, run->events);
   } catch (...) {
   }
-  // The model is not needed once the log is written; hand the memory back.
-  try {
-    resetRun();
-  } catch (...) {
-  }
-  return logFailed ? QORBB_NO_LOG : status;
+  return logWritten ? status : QORBB_NO_LOG;
 }
 
 }  // namespace qorbb

@@ -5,11 +5,9 @@
 #include <algorithm>
 
 #include "geometry/geometry.h"
-#include "run/events.h"
 #include "run/output_guard.h"
 #include "run/phases.h"
-#include "run/run_state.h"
-#include "run/settings_file.h"
+#include "settings/settings_file.h"
 #include "zones/zones.h"
 
 namespace qorbb {
@@ -41,83 +39,115 @@ JobFile readJob(const std::string& path) {
   return job;
 }
 
-bool readJobFile(const std::string& path) {
-  RunState& state = runState();
-  JobFile job = readJob(path);
-  if (!job.read) {
-    reportEvent(Event::jobFileUnreadable, {path});
-    return true;
+ModelRead readModel(const std::filesystem::path& baseFolder, const JobFile& job, EventSink& events,
+                    ModelReach reach) {
+  ModelRead read;
+  GuardedFiles files(baseFolder);
+  const std::string settingsPath = files.located(job.settingsPath);
+  read.settings = readSettingsFile(job.settingsPath, settingsPath, events);
+  bool failed = !read.settings;
+  if (read.settings) {
+    files.entered(settingsPath);
+    const Settings& settings = read.settings->settings;
+    if (job.climateZone == "zone3" && !settings.climateTables.contains(climateTableName("zone3")) &&
+        settings.climateTables.contains(climateTableName("zone3a"))) {
+      // An edition that tells the subzones of zone 3 apart: which one is
+      // meant is not guessed.
+      events.report(Event::climateZoneNeedsSubzone, {job.climateZone});
+      failed = true;
+    }
   }
-  rememberInputFile(state.inputFiles, path);
-  state.jobPath = path;
+  if (!failed && reach == ModelReach::whole) {
+    const Settings& settings = read.settings->settings;
+    Model& model = read.model;
+    if (readZoneFile(model, settings, job.zonePath, files, events)) {
+      failed = true;
+    } else {
+      model.areas.skylightRoofRatio = skylightRoofRatio(model.areas.roofArea, model.areas.skylightArea);
+      model.fenestration = computeBaselineFenestration(model, settings, events);
+    }
+  }
+  read.inputFiles = std::move(files.inputs());
+  read.failed = failed || reach != ModelReach::whole;
+  return read;
+}
+
+bool checkJob(const JobFile& job, EventSink& events) {
   bool failed = false;
-  if (job.version != "2") reportEvent(Event::jobVersionDiffers, {"2"});
-  state.rotateBuilding = job.rotateBuilding;
-  state.callCore = job.callCore;
-  state.climateZone = job.climateZone;
-  if (state.climateZone.empty()) {
-    reportEvent(Event::jobNamesNoClimateZone);
+  if (job.version != "2") events.report(Event::jobVersionDiffers, {"2"});
+  if (job.climateZone.empty()) {
+    events.report(Event::jobNamesNoClimateZone);
     failed = true;
   }
 
   if (!job.hasInput) {
-    reportEvent(Event::jobWithoutInput);
+    events.report(Event::jobWithoutInput);
     failed = true;
   } else {
     if (job.zonePath.empty()) {
-      reportEvent(Event::jobNamesNoZoneFile);
+      events.report(Event::jobNamesNoZoneFile);
       failed = true;
     }
-    state.corePath = job.corePath;
-    if (state.callCore && state.corePath.empty()) {
-      reportEvent(Event::coreNotNamed);
+    if (job.callCore && job.corePath.empty()) {
+      events.report(Event::coreNotNamed);
       failed = true;
     }
-    state.settingsPath = job.settingsPath;
-    if (state.settingsPath.empty()) {
-      reportEvent(Event::jobNamesNoSettings);
+    if (job.settingsPath.empty()) {
+      events.report(Event::jobNamesNoSettings);
       failed = true;
     }
   }
 
   if (!job.hasResults) {
-    reportEvent(Event::jobWithoutResults);
+    events.report(Event::jobWithoutResults);
     failed = true;
   } else {
-    state.logPath = job.logPath;
-    state.rotatedSuffixes = job.rotatedSuffixes;
     bool rotatedMissing =
         std::ranges::any_of(job.rotatedSuffixes, [](const std::string& suffix) { return suffix.empty(); });
-    state.singleSuffix = job.singleSuffix;
-    if (state.logPath.empty()) {
-      reportEvent(Event::jobNamesNoLog);
+    if (job.logPath.empty()) {
+      events.report(Event::jobNamesNoLog);
       failed = true;
     }
-    if ((state.rotateBuilding && rotatedMissing) || state.singleSuffix.empty()) {
-      reportEvent(Event::variantSuffixEmpty);
+    if ((job.rotateBuilding && rotatedMissing) || job.singleSuffix.empty()) {
+      events.report(Event::variantSuffixEmpty);
       failed = true;
-    }
-  }
-
-  if (readSettings()) {
-    failed = true;
-  } else if (state.climateZone == "zone3" && !state.settings.climateTables.contains(climateTableName("zone3")) &&
-             state.settings.climateTables.contains(climateTableName("zone3a"))) {
-    // An edition that tells the subzones of zone 3 apart: which one is meant
-    // is not guessed.
-    reportEvent(Event::climateZoneNeedsSubzone, {state.climateZone});
-    failed = true;
-  }
-
-  if (!failed) {
-    if (readZoneFile(job.zonePath)) {
-      failed = true;
-    } else {
-      state.areas.skylightRoofRatio = skylightRoofRatio(state.areas.roofArea, state.areas.skylightArea);
-      computeBaselineFenestration(state);
     }
   }
   return failed;
+}
+
+bool readJobFile(RunContext& run, const std::string& path) {
+  RunJob& state = run.job;
+  EventSink& events = run.events;
+  JobFile job = readJob(path);
+  if (!job.read) {
+    events.report(Event::jobFileUnreadable, {path});
+    return true;
+  }
+  run.files.entered(path);
+  state.jobPath = path;
+  state.rotateBuilding = job.rotateBuilding;
+  state.callCore = job.callCore;
+  state.climateZone = job.climateZone;
+  state.corePath = job.corePath;
+  state.settingsPath = job.settingsPath;
+  state.logPath = job.logPath;
+  state.rotatedSuffixes = job.rotatedSuffixes;
+  state.singleSuffix = job.singleSuffix;
+  bool failed = checkJob(job, events);
+
+  // The settings are read (and their faults reported) even when the job
+  // file failed; the model only when nothing failed before it.
+  ModelRead read = readModel({}, job, events, failed ? ModelReach::settingsOnly : ModelReach::whole);
+  if (read.settings) {
+    state.settingsDocument = std::move(read.settings->document);
+    state.settings = std::move(read.settings->settings);
+  } else {
+    failed = true;
+  }
+  run.files.inputs().merge(read.inputFiles);
+  run.model = std::move(read.model);
+  return failed || read.failed;
 }
 
 }  // namespace qorbb

@@ -4,7 +4,14 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <string>
+
+#include "events/event_sink.h"
+#include "run/output_guard.h"
+#include "settings/settings_file.h"
+#include "zones/zones.h"
 
 namespace qorbb {
 
@@ -28,5 +35,29 @@ struct JobFile {
 // Reads the job file at path; a file that cannot be read gives read false
 // and every field empty.
 JobFile readJob(const std::string& path);
+
+// Reports what the job file lacks (and a version other than 2): true when
+// the run cannot go on.
+bool checkJob(const JobFile& job, EventSink& events);
+
+// A proposed model as read for a job, and the files read on the way.
+struct ModelRead {
+  std::optional<SettingsFile> settings;  // none when the settings cannot be read
+  Model model;
+  InputFiles inputFiles;
+  bool failed = true;
+};
+
+// How much of the model a reading takes.
+enum class ModelReach { settingsOnly, whole };
+
+// Reads the settings file the job names and, when asked for the whole model
+// and the settings could be read, the zone file with every geometry and
+// material file it reaches; then works out the baseline fenestration. Paths
+// are taken from baseFolder (empty: the working folder), the paths inside
+// the files included; the events of the reading go to events. Nothing else
+// is read or changed: two readings at once are independent.
+ModelRead readModel(const std::filesystem::path& baseFolder, const JobFile& job, EventSink& events,
+                    ModelReach reach = ModelReach::whole);
 
 }  // namespace qorbb

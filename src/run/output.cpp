@@ -6,7 +6,7 @@
 #include "run/events.h"
 #include "run/output_guard.h"
 #include "run/phases.h"
-#include "run/run_state.h"
+#include "settings/settings_file.h"
 #include "xml/number.h"
 #include "zones/zones.h"
 
@@ -16,70 +16,87 @@ namespace {
 // Every file the run writes itself: the geometry and
 // zone files of each variant, the material files, the averaged result and
 // the log.
-std::vector<std::string> outputFiles(const RunState& state) {
+std::vector<std::string> outputFiles(const RunContext& run) {
+  const Model& model = run.model;
+  const RunOutputs& outputs = run.outputs;
+  const std::vector<std::string>& suffixes = outputs.variants.suffixes;
   std::vector<std::string> files;
-  for (const std::string& suffix : state.variantSuffixes) {
-    for (const VUTData& record : state.geometries) files.push_back(variantFileName(record.path(), suffix));
+  for (const std::string& suffix : suffixes) {
+    for (const VUTData& record : model.geometries) files.push_back(variantFileName(record.path(), suffix));
   }
-  for (const std::string& suffix : state.variantSuffixes) files.push_back(variantFileName(state.zones.path(), suffix));
-  for (const MUTData& mut : state.materialFiles) files.push_back(variantFileName(mut.path(), state.singleSuffix));
-  if (state.callCore && state.variantSuffixes.size() > 1 && !state.averagedResultPath.empty()) {
-    files.push_back(state.averagedResultPath);
+  for (const std::string& suffix : suffixes) files.push_back(variantFileName(model.zones.path(), suffix));
+  for (const MUTData& mut : model.materialFiles) files.push_back(variantFileName(mut.path(), run.job.singleSuffix));
+  if (run.job.callCore && suffixes.size() > 1 && !outputs.averagedResultPath.empty()) {
+    files.push_back(outputs.averagedResultPath);
   }
-  files.push_back(state.logPath);
+  files.push_back(run.job.logPath);
   return files;
 }
 
 // The result files the simulation core writes, one per variant.
-std::vector<std::string> coreResultFiles(const RunState& state, const std::string& output) {
+std::vector<std::string> coreResultFiles(const RunContext& run, const std::string& output) {
   std::vector<std::string> files;
-  if (!state.callCore || output.empty()) return files;
-  for (const std::string& suffix : state.variantSuffixes) files.push_back(variantFileName(output, suffix));
+  if (!run.job.callCore || output.empty()) return files;
+  for (const std::string& suffix : run.outputs.variants.suffixes) files.push_back(variantFileName(output, suffix));
   return files;
 }
 
 }  // namespace
 
-bool writeBaselineModel() {
-  RunState& state = runState();
-  if (state.rotateBuilding) {
-    state.variantSuffixes.assign(state.rotatedSuffixes.begin(), state.rotatedSuffixes.end());
+bool writeBaselineModel(RunContext& run) {
+  const RunJob& job = run.job;
+  Model& model = run.model;
+  RunOutputs& outputs = run.outputs;
+  Variants& variants = outputs.variants;
+  variants.singleSuffix = job.singleSuffix;
+  if (job.rotateBuilding) {
+    variants.suffixes.assign(job.rotatedSuffixes.begin(), job.rotatedSuffixes.end());
   } else {
-    state.variantSuffixes.push_back(state.singleSuffix);
+    variants.suffixes.push_back(job.singleSuffix);
   }
 
   // The result file of the whole building: the single geometry file's when
   // there is one, else the zone file's; with the unrotated suffix.
-  std::string output = state.geometries.size() == 1
-                           ? getAttribute(findChild(state.geometries.front().rootElement("vutdata"), "io"), "output")
-                           : getAttribute(findChild(state.zones.rootElement("zutdata"), "io"), "output");
-  state.averagedResultPath = variantFileName(output, state.singleSuffix);
+  std::string output = model.geometries.size() == 1
+                           ? getAttribute(findChild(model.geometries.front().rootElement("vutdata"), "io"), "output")
+                           : getAttribute(findChild(model.zones.rootElement("zutdata"), "io"), "output");
+  outputs.averagedResultPath = variantFileName(output, job.singleSuffix);
 
   // No file the run writes may take the place of another one it writes.
-  const std::vector<std::string> outputs = outputFiles(state);
+  const std::vector<std::string> written = outputFiles(run);
   // A confined run writes nothing unless every file it and the core would
   // write lies inside the job file's folder.
   if (outputsConfined()) {
-    std::vector<std::string> written = outputs;
-    for (const std::string& result : coreResultFiles(state, output)) written.push_back(result);
-    for (const std::string& file : written) {
-      if (!liesInJobFolder(state.jobPath, file)) {
-        reportEvent(Event::outputOutsideJobFolder, {file});
+    std::vector<std::string> all = written;
+    for (const std::string& result : coreResultFiles(run, output)) all.push_back(result);
+    for (const std::string& file : all) {
+      if (!liesInJobFolder(job.jobPath, file)) {
+        run.events.report(Event::outputOutsideJobFolder, {file});
         return true;
       }
     }
   }
-  if (auto same = sameFile(outputs)) {
-    reportEvent(Event::outputsAreOneFile, {same->first, same->second});
+  if (auto same = sameFile(written)) {
+    run.events.report(Event::outputsAreOneFile, {same->first, same->second});
     return true;
   }
 
-  if (applyBaselineConstructions()) return true;
-  if (writeBaselineGeometry()) return true;
-  if (writeZoneFiles()) return true;
+  const Settings& settings = job.settings;
+  const ClimateTable& table = climateTable(settings, job.climateZone);
+  const FenestrationRows rowOf = fenestrationRows(table, model.fenestration);
+  const Element windowTemplate =
+      findChild(findChild(partTemplates(job.settingsDocument), "building_parts"), "window");
+  if (applyBaselineConstructions(model.materialFiles, settings, job.settingsDocument, table, rowOf,
+                                 windowTemplateUses(model, model.fenestration, settings, windowTemplate), run.events))
+    return true;
+  if (writeBaselineGeometry(model, settings, rowOf, model.fenestration, variants, outputs.resultFiles, run.files,
+                            run.events))
+    return true;
+  if (writeZoneFiles(model, settings, rowOf, variants, outputs.dataFiles, outputs.resultFiles, run.files, run.events))
+    return true;
 
-  pruneMaterialFiles(state.materialFiles);
-  return saveMaterialFiles();
+  pruneMaterialFiles(model.materialFiles);
+  return saveMaterialFiles(model.materialFiles, job.singleSuffix, run.files, run.events);
 }
 
 }  // namespace qorbb

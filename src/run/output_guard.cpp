@@ -58,4 +58,11 @@ bool saveOutput(const InputFiles& inputFiles, const CXmlDoc& doc, const std::str
   return doc.save(file);
 }
 
+std::string GuardedFiles::located(const std::string& path) const {
+  if (base_.empty() || path.empty()) return path;
+  // libxml2 and the platform take paths as UTF-8 text on every platform.
+  const std::u8string joined = (base_ / std::filesystem::path(std::u8string(path.begin(), path.end()))).u8string();
+  return std::string(joined.begin(), joined.end());
+}
+
 }  // namespace qorbb

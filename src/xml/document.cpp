@@ -351,7 +351,9 @@ int readFromStream(void* context, char* buffer, int length) {
 
 }  // namespace
 
-void CXmlDoc::load(const std::string& filePath) {
+void CXmlDoc::load(const std::string& filePath) { load(filePath, filePath); }
+
+void CXmlDoc::load(const std::string& filePath, const std::string& name) {
   // The path names a file and nothing else. Given the path, libxml2 would
   // read the host's standard input for "-", try the unescaped text of a
   // name that is missing, look that name up in the system's XML catalogue,
@@ -379,13 +381,13 @@ void CXmlDoc::load(const std::string& filePath) {
   // The document stands in events for its file as the job named it;
   // libxml2 may keep a URI of it instead (an escaped blank, or on Windows
   // "file:/C:/..." for an absolute path).
-  if (doc && (!doc->URL || nameOf(doc->URL) != filePath)) {
-    if (xmlChar* given = xmlStrdup(reinterpret_cast<const xmlChar*>(filePath.c_str()))) {
+  if (doc && (!doc->URL || nameOf(doc->URL) != name)) {
+    if (xmlChar* given = xmlStrdup(reinterpret_cast<const xmlChar*>(name.c_str()))) {
       xmlFree(const_cast<xmlChar*>(doc->URL));
       doc->URL = given;
     }
   }
-  std::string path = doc ? filePath : std::string();
+  std::string path = doc ? name : std::string();
   adopt(std::move(doc), std::move(path));
 }
 

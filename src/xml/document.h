@@ -57,6 +57,9 @@ class CXmlDoc {
   // On failure the cell holds no document and the path is empty; the caller
   // reports its own event.
   void load(const std::string& filePath);
+  // The same for the file at filePath that the model names name: the
+  // document carries name as its path (a path taken from a base folder).
+  void load(const std::string& filePath, const std::string& name);
   // The same with the text of a file, given the file name the document
   // carries (its documentName).
   void parse(std::string_view text, const std::string& fileName);

@@ -34,6 +34,13 @@ XmlLibraryScope::Saved& XmlLibraryScope::saved() noexcept {
 }
 
 XmlLibraryScope::XmlLibraryScope() noexcept {
+  // libxml2 sets up its process-wide tables once, before the first parse;
+  // everything a scope changes below is the calling thread's own.
+  static const bool initialised = [] {
+    xmlInitParser();
+    return true;
+  }();
+  (void)initialised;
   static_assert(sizeof(Saved) <= sizeof storage_ && alignof(Saved) <= alignof(std::max_align_t));
   Saved& s = *new (storage_) Saved;
   if (xmlErrorPtr last = xmlGetLastError()) s.hadLastError = xmlCopyError(last, &s.lastError) == 0;

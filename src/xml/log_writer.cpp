@@ -23,7 +23,7 @@ using Writer = std::unique_ptr<xmlTextWriter, WriterDeleter>;
 
 bool writeEventLog(OutputSink& file, const std::vector<LogEvent>& events) {
   XmlLibraryScope scope;
-  if (!file.good()) return true;
+  if (!file.good()) return false;
   xmlOutputBufferPtr out = sinkOutput(file, nullptr);
   if (!out) throw std::bad_alloc();
   Writer writer(xmlNewTextWriter(out));
@@ -33,7 +33,7 @@ bool writeEventLog(OutputSink& file, const std::vector<LogEvent>& events) {
   }
   if (xmlTextWriterSetIndent(writer.get(), 1) < 0 ||
       xmlTextWriterStartDocument(writer.get(), nullptr, "UTF-8", nullptr) < 0) {
-    return true;
+    return false;
   }
   bool failed = false;
   auto check = [&failed](int rc) { failed = failed || rc < 0; };
@@ -55,8 +55,8 @@ bool writeEventLog(OutputSink& file, const std::vector<LogEvent>& events) {
   // bytes went out: flush first to see it.
   check(xmlTextWriterFlush(writer.get()));
   writer.reset();
-  if (failed) return true;
-  return !file.commit();
+  if (failed) return false;
+  return file.commit();
 }
 
 }  // namespace qorbb

@@ -11,8 +11,8 @@
 namespace qorbb {
 
 // Writes the events to the sink and commits it once the log is complete.
-// True on failure (the sink is not good, or any write or the commit
+// False on failure (the sink is not good, or any write or the commit
 // failed).
-bool writeEventLog(OutputSink& sink, const std::vector<LogEvent>& events);
+[[nodiscard]] bool writeEventLog(OutputSink& sink, const std::vector<LogEvent>& events);
 
 }  // namespace qorbb

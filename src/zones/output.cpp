@@ -3,10 +3,7 @@
 // block name the semiheated baseline construction.
 #include "geometry/geometry.h"
 #include "materials/materials.h"
-#include "run/events.h"
-#include "run/output_guard.h"
-#include "run/run_state.h"
-#include "run/settings_file.h"
+#include "settings/settings_file.h"
 #include "xml/number.h"
 #include "zones/zones.h"
 
@@ -15,9 +12,9 @@ namespace {
 
 // Rewrites a file path of the element to its variant file name. True (after
 // event 1064) when the element has no such path.
-bool suffixPath(Element element, std::string_view attribute, const std::string& suffix) {
+bool suffixPath(Element element, std::string_view attribute, const std::string& suffix, EventSink& events) {
   if (!applyVariantSuffix(element, attribute, suffix)) return false;
-  reportEvent(Event::variantPathEmpty, {elementName(element), std::string(attribute)});
+  events.report(Event::variantPathEmpty, {elementName(element), std::string(attribute)});
   return true;
 }
 
@@ -27,11 +24,11 @@ Element firstBorder(const CXmlDoc& copy) {
 
 // Points every block at its variant geometry file. True (after event 1064)
 // when a block names none.
-bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix) {
+bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix, EventSink& events) {
   bool failed = false;
   Element blocks = findChild(copy.rootElement("zutdata"), "thermal_blocks");
   for (Element block = findChild(blocks, "thermal_block"); block; block = findNextSibling(block, "thermal_block")) {
-    if (suffixPath(block, "input", suffix)) failed = true;
+    if (suffixPath(block, "input", suffix, events)) failed = true;
   }
   return failed;
 }
@@ -39,7 +36,7 @@ bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix) {
 // Names the construction of every border next to a semiheated block (the
 // border's class in classes, in border order) as its semiheated copy.
 void renameSemiheatedBorders(CXmlDoc& copy, const std::vector<AshraeType>& classes, const Settings& settings,
-                             const FenestrationRows& rowOf) {
+                             const FenestrationRows& rowOf, EventSink& events) {
   std::size_t position = 0;
   for (Element border = firstBorder(copy); border; border = findNextSibling(border, "border"), ++position) {
     if (getAttribute(border, "ashraeexisting") == "true") continue;
@@ -48,7 +45,7 @@ void renameSemiheatedBorders(CXmlDoc& copy, const std::vector<AshraeType>& class
     // semiheated copy: the row's extension, then the occupancy's.
     std::string partName = getAttribute(border, "building_part_name");
     const std::string row = rowOf(classes[position], "", "semiheated");
-    setAttribute(border, "building_part_name", extendPartName(settings, partName, "semiheated", row));
+    setAttribute(border, "building_part_name", extendPartName(settings, partName, "semiheated", row, events));
   }
 }
 
@@ -72,30 +69,30 @@ void markBorderPartNames(const CXmlDoc& copy, const std::map<std::string, int>& 
 
 }  // namespace
 
-bool writeZoneFiles() {
-  RunState& state = runState();
-  const FenestrationRows rowOf = fenestrationRows(state);
+bool writeZoneFiles(Model& model, const Settings& settings, const FenestrationRows& rowOf, const Variants& variants,
+                    std::vector<std::string>& dataFiles, std::vector<std::string>& resultFiles, ModelFiles& files,
+                    EventSink& events) {
   bool failed = false;
-  for (const std::string& suffix : state.variantSuffixes) {
-    CXmlDoc copy = state.zones.deepCopy();
+  for (const std::string& suffix : variants.suffixes) {
+    CXmlDoc copy = model.zones.deepCopy();
     Element io = findChild(copy.rootElement("zutdata"), "io");
-    if (io && (suffixPath(io, "output", suffix) || suffixPath(io, "log", suffix))) {
+    if (io && (suffixPath(io, "output", suffix, events) || suffixPath(io, "log", suffix, events))) {
       failed = true;
       continue;
     }
-    if (rewriteBlockInputs(copy, suffix)) {
+    if (rewriteBlockInputs(copy, suffix, events)) {
       failed = true;
       continue;
     }
-    if (state.geometries.size() > 1) state.resultFiles.push_back(getAttribute(io, "output"));
-    renameSemiheatedBorders(copy, state.zones.borderClasses, state.settings, rowOf);
-    markBorderPartNames(copy, state.zones.blockIndexByName, state.geometries, state.materialFiles);
+    if (model.geometries.size() > 1) resultFiles.push_back(getAttribute(io, "output"));
+    renameSemiheatedBorders(copy, model.zones.borderClasses, settings, rowOf, events);
+    markBorderPartNames(copy, model.zones.blockIndexByName, model.geometries, model.materialFiles);
 
-    std::string target = variantFileName(state.zones.path(), suffix);
-    if (saveOutput(state.inputFiles, copy, target)) {
-      state.dataFiles.push_back(target);
+    std::string target = variantFileName(model.zones.path(), suffix);
+    if (files.save(copy, target)) {
+      dataFiles.push_back(target);
     } else {
-      reportEvent(Event::outputNotSaved, {target});
+      events.report(Event::outputNotSaved, {target});
       failed = true;
     }
   }

@@ -5,39 +5,37 @@
 
 #include "geometry/geometry.h"
 #include "materials/materials.h"
-#include "run/events.h"
-#include "run/output_guard.h"
-#include "run/run_state.h"
 
 namespace qorbb {
 
-bool readZoneFile(const std::string& path) {
-  RunState& state = runState();
-  ZUTData& zones = state.zones;
-  zones.load(path);
+bool readZoneFile(Model& model, const Settings& settings, const std::string& path, ModelFiles& files,
+                  EventSink& events) {
+  ZUTData& zones = model.zones;
+  const std::string opened = files.located(path);
+  zones.load(opened, path);
   if (!zones.hasDocument()) {
-    reportEvent(Event::zoneFileUnreadable, {path});
+    events.report(Event::zoneFileUnreadable, {path});
     return true;
   }
-  rememberInputFile(state.inputFiles, path);
+  files.entered(opened);
   Element root = zones.rootElement("zutdata");
-  if (getAttribute(findChild(root, "version"), "value") != "5") reportEvent(Event::zoneVersionDiffers, {"5"});
+  if (getAttribute(findChild(root, "version"), "value") != "5") events.report(Event::zoneVersionDiffers, {"5"});
 
   bool failed = false;
   Element block = findChild(findChild(root, "thermal_blocks"), "thermal_block");
   if (!block) {
-    reportEvent(Event::zoneFileWithoutBlock);
+    events.report(Event::zoneFileWithoutBlock);
     failed = true;
   }
   for (; block; block = findNextSibling(block, "thermal_block")) {
     std::string input = getAttribute(block, "input");
     if (input.empty()) {
-      reportEvent(Event::blockWithoutGeometry);
+      events.report(Event::blockWithoutGeometry);
       failed = true;
       continue;
     }
     int index = 0;
-    if (readGeometryFile(state, input, index)) failed = true;
+    if (readGeometryFile(model, settings, input, index, files, events)) failed = true;
     zones.blockIndexByName[getAttribute(block, "name")] = index;
   }
   if (failed) return true;
@@ -53,12 +51,12 @@ bool readZoneFile(const std::string& path) {
     // A block whose geometry file failed keeps the index it was given, which
     // may name no record; only a read that succeeded reaches this point, so
     // every index is valid here.
-    const VUTData& blockA = state.geometries[a->second];
-    const VUTData& blockB = state.geometries[b->second];
+    const VUTData& blockA = model.geometries[a->second];
+    const VUTData& blockB = model.geometries[b->second];
     if (blockA.occupancy != "semiheated" && blockB.occupancy != "semiheated") continue;
 
-    MUTData& ma = state.materialFiles[blockA.materialIndex];
-    MUTData& mb = state.materialFiles[blockB.materialIndex];
+    MUTData& ma = model.materialFiles[blockA.materialIndex];
+    MUTData& mb = model.materialFiles[blockB.materialIndex];
     ma.occupancies.insert("semiheated");
     mb.occupancies.insert("semiheated");
 

@@ -5,6 +5,7 @@
 #include "generator.h"
 #include "name_check.h"
 #include "run/entry.h"
+#include "support/test_run.h"
 #include "support/test_support.h"
 
 namespace qorbb::check {

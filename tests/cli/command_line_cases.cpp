@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "job_runner.h"
-#include "run/event_catalogue.h"
+#include "events/event_catalogue.h"
 #include "support/json_schema.h"
 #include "support/test_support.h"
 

@@ -6,13 +6,11 @@
 #include <optional>
 
 #include "geometry/geometry.h"
-#include "run/events.h"
-#include "run/run_state.h"
+#include "events/event_sink.h"
 
 namespace qorbb {
 namespace {
 
-std::vector<LogEvent> events() { return eventLog().events; }
 
 // A document parsed from text, named like a geometry file read from disk.
 CXmlDoc parse(const std::string& text, const char* url = "geo.xml") {
@@ -82,32 +80,32 @@ TEST(SectorSplit, TurnsTheCompassSectorByTheRotateText) {
       {"north", "-30", 330, 7, 0, 2.0 / 3, 1.0 / 3},
       {"north", "nan", 0, 0, 1, 1, 0},
   };
-  resetRun();
+  EventSink sink;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.orientation << " rotate " << (c.rotate ? c.rotate : "(absent)"));
     Part part({{"name", "p"}, {"orientation", c.orientation}, {"rotate", c.rotate}});
     SectorSplit split;
-    ASSERT_TRUE(sectorSplit(part.element, split));
+    ASSERT_TRUE(sectorSplit(part.element, split, sink));
     EXPECT_NEAR(split.azimuth, c.azimuth, 1e-9);
     EXPECT_EQ(split.first, c.first);
     EXPECT_EQ(split.second, c.second);
     EXPECT_NEAR(split.firstWeight, c.firstWeight, 1e-12);
     EXPECT_NEAR(split.secondWeight, c.secondWeight, 1e-12);
   }
-  EXPECT_TRUE(events().empty());
+  EXPECT_TRUE(sink.events().empty());
 }
 
 TEST(SectorSplit, OrientationThatIsNoCompassNameReports1064) {
-  resetRun();
+  EventSink sink;
   for (const char* orientation : {"roof", "North", "", "bw_0_to_1m"}) {
     Part part({{"name", "sky"}, {"orientation", orientation}, {"rotate", "30"}});
     SectorSplit split;
-    EXPECT_FALSE(sectorSplit(part.element, split));
+    EXPECT_FALSE(sectorSplit(part.element, split, sink));
   }
   Part noName({{"orientation", "up"}});
   SectorSplit split;
-  EXPECT_FALSE(sectorSplit(noName.element, split));
-  EXPECT_EQ(events(), (std::vector<LogEvent>{{1064, {"geo.xml", "sky", "roof"}},
+  EXPECT_FALSE(sectorSplit(noName.element, split, sink));
+  EXPECT_EQ(sink.events(), (std::vector<LogEvent>{{1064, {"geo.xml", "sky", "roof"}},
                                              {1064, {"geo.xml", "sky", "North"}},
                                              {1064, {"geo.xml", "sky", ""}},
                                              {1064, {"geo.xml", "sky", "bw_0_to_1m"}},
@@ -120,15 +118,15 @@ struct Sums {
   SectorAreas own;
   SectorArray lowest = VUTData::filled(1e10);
   SectorArray highest = VUTData::filled(-1e10);
+  EventSink sink;
 
   void account(const Part& part, const char* construction, AshraeType type, double area) {
     CXmlDoc doc = parse("<" + std::string(construction) + " name=\"c\"/>", "mat.xml");
-    accountPart(part.element, doc.rootElement(construction), type, area, summary, own, lowest, highest);
+    accountPart(part.element, doc.rootElement(construction), type, area, summary, own, lowest, highest, sink);
   }
 };
 
 TEST(AccountPart, VerticalFenestrationRaisesLevelsOfBothSectors) {
-  resetRun();
   Sums s;
   Part south({{"orientation", "south"}, {"highest_level", "3"}, {"lowest_level", "1"}});
   s.account(south, "window", 9, 10);
@@ -163,11 +161,10 @@ TEST(AccountPart, VerticalFenestrationRaisesLevelsOfBothSectors) {
   EXPECT_EQ(s.lowest[5], -1);
   EXPECT_EQ(s.lowest[4], 1);
   EXPECT_EQ(s.summary.topLevel, -1e10);  // windows never raise the building's top
-  EXPECT_TRUE(events().empty());
+  EXPECT_TRUE(s.sink.events().empty());
 }
 
 TEST(AccountPart, FenestrationOnTheRoofEntersOnlyTheTotal) {
-  resetRun();
   Sums s;
   Part roof({{"name", "glass_roof"}, {"orientation", "roof"}, {"highest_level", "9"}, {"lowest_level", "8"}});
   s.account(roof, "window", 8, 5);
@@ -176,11 +173,10 @@ TEST(AccountPart, FenestrationOnTheRoofEntersOnlyTheTotal) {
   EXPECT_EQ(s.own.window, SectorArray{});
   EXPECT_EQ(s.highest, VUTData::filled(-1e10));
   EXPECT_EQ(s.lowest, VUTData::filled(1e10));
-  EXPECT_EQ(events(), (std::vector<LogEvent>{{1064, {"geo.xml", "glass_roof", "roof"}}}));
+  EXPECT_EQ(s.sink.events(), (std::vector<LogEvent>{{1064, {"geo.xml", "glass_roof", "roof"}}}));
 }
 
 TEST(AccountPart, EachClassEntersItsOwnSum) {
-  resetRun();
   Sums s;
   s.account(Part({{"orientation", "north"}, {"rotate", "30"}}), "wall", 2, 9);
   s.account(Part({{"orientation", "roof"}}), "wall", 1, 100);
@@ -196,11 +192,10 @@ TEST(AccountPart, EachClassEntersItsOwnSum) {
   EXPECT_EQ(s.summary.windowArea, 0);
   EXPECT_EQ(s.summary.windowAreaBySector, SectorArray{});
   EXPECT_EQ(s.own.window, SectorArray{});
-  EXPECT_TRUE(events().empty());
+  EXPECT_TRUE(s.sink.events().empty());
 }
 
 TEST(AccountPart, TopLevelComesFromWallConstructionsOnly) {
-  resetRun();
   Sums s;
   s.account(Part({{"orientation", "roof"}, {"highest_level", "12"}}), "wall", 1, 50);
   EXPECT_EQ(s.summary.topLevel, 12);

@@ -8,8 +8,8 @@
 #include "geometry/geometry.h"
 #include "materials/materials.h"
 #include "run/events.h"
-#include "run/run_state.h"
-#include "run/settings_file.h"
+#include "support/test_run.h"
+#include "settings/settings_file.h"
 #include "support/test_support.h"
 #include "xml/number.h"
 
@@ -20,14 +20,14 @@ namespace {
 // output adjusts them.
 class AreaAdjustment : public ::testing::Test {
  protected:
+  TestRun run;
+
   void SetUp() override {
-    resetRun();
-    RunState& state = runState();
-    state.settingsPath = fixturePath("settings/ashrae-90.1-2007-si.xml").string();
-    ASSERT_FALSE(readSettings());
-    state.climateZone = "zone5";
-    state.singleSuffix = "_b";
-    state.variantSuffixes = {"_b"};
+    run.job.settingsPath = fixturePath("settings/ashrae-90.1-2007-si.xml").string();
+    ASSERT_FALSE(run.readSettings());
+    run.job.climateZone = "zone5";
+    run.job.singleSuffix = "_b";
+    run.outputs.variants.suffixes = {"_b"};
     writeFile(dir / "m.xml", R"(<mutdata><version value="5"/><materials/><building_parts>
       <wall name="w"/><window name="g"/><window name="sky"/><window name="door"/></building_parts></mutdata>)");
   }
@@ -37,17 +37,17 @@ class AreaAdjustment : public ::testing::Test {
                         name + ".log\"/><building ashraeoccupation=\"" + occupancy + "\"><building_parts>" + parts +
                         "</building_parts></building></vutdata>");
     int index = -1;
-    ASSERT_FALSE(readGeometryFile(runState(), file, index));
+    ASSERT_FALSE(run.readGeometryFile(file, index));
   }
   bool adjust() {
-    AreaSummary& areas = runState().areas;
+    AreaSummary& areas = run.model.areas;
     if (areas.roofArea > 0.000001) areas.skylightRoofRatio = areas.skylightArea / areas.roofArea;
-    return writeBaselineGeometry();
+    return run.writeBaselineGeometry();
   }
   // The parts of the adjusted document, each with its attributes.
   std::vector<std::map<std::string, std::string>> parts(std::size_t record) const {
     std::vector<std::map<std::string, std::string>> all;
-    const VUTData& doc = runState().geometries.at(record);
+    const VUTData& doc = run.model.geometries.at(record);
     Element list = findChild(findChild(doc.rootElement("vutdata"), "building"), "building_parts");
     for (Element p = findChild(list, "building_part"); p; p = findNextSibling(p, "building_part")) {
       collectAttributes(p, all.emplace_back());

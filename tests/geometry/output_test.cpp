@@ -5,8 +5,8 @@
 #include "geometry/geometry.h"
 #include "materials/materials.h"
 #include "run/events.h"
-#include "run/run_state.h"
-#include "run/settings_file.h"
+#include "support/test_run.h"
+#include "settings/settings_file.h"
 #include "support/test_support.h"
 #include "xml/number.h"
 
@@ -15,14 +15,15 @@ namespace {
 
 class GeometryOutput : public ::testing::Test {
  protected:
+  TestRun run;
+
   void SetUp() override {
-    resetRun();
-    RunState& state = runState();
-    state.settingsPath = fixturePath("settings/ashrae-90.1-2007-si.xml").string();
-    ASSERT_FALSE(readSettings());
-    state.climateZone = "zone5";
-    state.singleSuffix = "_b";
-    state.variantSuffixes = {"_0", "_90", "_180", "_270"};
+    run.reset();
+    run.job.settingsPath = fixturePath("settings/ashrae-90.1-2007-si.xml").string();
+    ASSERT_FALSE(run.readSettings());
+    run.job.climateZone = "zone5";
+    run.job.singleSuffix = "_b";
+    run.outputs.variants.suffixes = {"_0", "_90", "_180", "_270"};
     writeFile(dir / "m.xml", R"(<mutdata><version value="5"/><materials/><building_parts>
       <wall name="w"/><window name="g"/></building_parts></mutdata>)");
   }
@@ -34,7 +35,7 @@ class GeometryOutput : public ::testing::Test {
                         "><building_parts><building_part name=\"w\" area=\"10\" orientation=\"south\"/>"
                         "<building_part name=\"old\" ashraeexisting=\"true\"/></building_parts></building></vutdata>");
     int index = -1;
-    ASSERT_FALSE(readGeometryFile(runState(), file, index));
+    ASSERT_FALSE(run.readGeometryFile(file, index));
   }
   std::string rotateOf(const std::string& file) {
     CXmlDoc doc;
@@ -63,19 +64,19 @@ TEST_F(GeometryOutput, VariantsTurnTheBuildingByQuarterTurnsOnItsOwnRotation) {
     SCOPED_TRACE(c.building);
     SetUp();
     block("a", c.building);
-    ASSERT_FALSE(writeBaselineGeometry());
+    ASSERT_FALSE(run.writeBaselineGeometry());
     std::vector<std::string> rotations;
-    for (const std::string& s : runState().variantSuffixes) rotations.push_back(rotateOf("a" + s + ".xml"));
+    for (const std::string& s : run.outputs.variants.suffixes) rotations.push_back(rotateOf("a" + s + ".xml"));
     EXPECT_EQ(rotations, c.rotations);
     // One building: its four result files, in variant order.
-    EXPECT_EQ(runState().resultFiles, (std::vector<std::string>{"a_0.out", "a_90.out", "a_180.out", "a_270.out"}));
+    EXPECT_EQ(run.outputs.resultFiles, (std::vector<std::string>{"a_0.out", "a_90.out", "a_180.out", "a_270.out"}));
   }
 }
 
 TEST_F(GeometryOutput, UnrotatedVariantCarriesTheSingleSuffixEverywhere) {
-  runState().variantSuffixes = {"_b"};
+  run.outputs.variants.suffixes = {"_b"};
   block("a", R"(rotate="400")");
-  ASSERT_FALSE(writeBaselineGeometry());
+  ASSERT_FALSE(run.writeBaselineGeometry());
   EXPECT_EQ(rotateOf("a_b.xml"), "40");
   CXmlDoc doc;
   Element paths = io("a_b.xml", doc);
@@ -88,32 +89,32 @@ TEST_F(GeometryOutput, MissingIoPathFailsEveryVariantOfItsDocumentOnly) {
   block("a", "");
   block("b", "", " log=\"\"");
   block("c", "");
-  EXPECT_TRUE(writeBaselineGeometry());
+  EXPECT_TRUE(run.writeBaselineGeometry());
   const std::string bName = (dir / "b.xml").string();
-  EXPECT_EQ(eventLog().events, std::vector<LogEvent>(4, LogEvent{1067, {bName, "log"}}));
-  for (const std::string& s : runState().variantSuffixes) {
+  EXPECT_EQ(run.log(), std::vector<LogEvent>(4, LogEvent{1067, {bName, "log"}}));
+  for (const std::string& s : run.outputs.variants.suffixes) {
     EXPECT_TRUE(fs::exists(dir / ("a" + s + ".xml")));
     EXPECT_FALSE(fs::exists(dir / ("b" + s + ".xml")));
     EXPECT_TRUE(fs::exists(dir / ("c" + s + ".xml")));
   }
   // The proposed document still holds the paths as read.
-  EXPECT_EQ(getAttribute(findChild(runState().geometries[1].rootElement("vutdata"), "io"), "output"), "b.out");
+  EXPECT_EQ(getAttribute(findChild(run.model.geometries[1].rootElement("vutdata"), "io"), "output"), "b.out");
   // Several buildings: no result file comes from the geometry.
-  EXPECT_TRUE(runState().resultFiles.empty());
+  EXPECT_TRUE(run.outputs.resultFiles.empty());
 }
 
 TEST_F(GeometryOutput, EveryWrittenPartNameCountsAsUsedExistingPartsIncluded) {
   block("a", "");
-  ASSERT_FALSE(writeBaselineGeometry());
-  const auto& used = runState().materialFiles[0].usedPartNames;
+  ASSERT_FALSE(run.writeBaselineGeometry());
+  const auto& used = run.model.materialFiles[0].usedPartNames;
   EXPECT_EQ(used, (std::unordered_set<std::string>{"walls_steel_framed_nr", "old"}));
 }
 
 TEST_F(GeometryOutput, VariantThatCannotBeSavedIsReportedAndTheOthersWritten) {
   block("a", "");
   fs::create_directory(dir / "a_90.xml");
-  EXPECT_TRUE(writeBaselineGeometry());
-  EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1016, {(dir / "a_90.xml").string()}}}));
+  EXPECT_TRUE(run.writeBaselineGeometry());
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1016, {(dir / "a_90.xml").string()}}}));
   EXPECT_TRUE(fs::is_regular_file(dir / "a_0.xml"));
   EXPECT_TRUE(fs::is_regular_file(dir / "a_180.xml"));
   EXPECT_TRUE(fs::is_regular_file(dir / "a_270.xml"));

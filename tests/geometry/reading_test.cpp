@@ -5,7 +5,7 @@
 #include "geometry/geometry.h"
 #include "materials/materials.h"
 #include "run/events.h"
-#include "run/run_state.h"
+#include "support/test_run.h"
 #include "support/test_support.h"
 
 namespace qorbb {
@@ -13,9 +13,9 @@ namespace {
 
 using test::ScopedCwd;
 using test::TempDir;
+using test::TestRun;
 using test::writeFile;
 
-std::vector<LogEvent> events() { return eventLog().events; }
 
 const char* const materials =
     "<mutdata><version value=\"5\"/><building_parts>"
@@ -30,8 +30,9 @@ std::string geometry(const std::string& occupancy, const std::string& parts,
 
 class GeometryReading : public ::testing::Test {
  protected:
+  TestRun run;
+
   GeometryReading() : cwd_(dir_.path()) {
-    resetRun();
     writeFile("m.xml", materials);
   }
   TempDir dir_;
@@ -61,17 +62,17 @@ TEST_F(GeometryReading, FilesThatGiveNoRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    eventLog().clear();
+    run.events.clear();
     std::filesystem::remove("g.xml");
     if (c.text) writeFile("g.xml", c.text);
     int index = 5;
-    EXPECT_TRUE(readGeometryFile(runState(), "g.xml", index));
+    EXPECT_TRUE(run.readGeometryFile("g.xml", index));
     EXPECT_EQ(index, 5);  // given only once the material file is resolved
-    EXPECT_EQ(events(), c.events);
-    EXPECT_TRUE(runState().geometries.empty());
+    EXPECT_EQ(run.log(), c.events);
+    EXPECT_TRUE(run.model.geometries.empty());
   }
   // An unreadable material file is tried again by every geometry file.
-  EXPECT_TRUE(runState().materialFiles.empty());
+  EXPECT_TRUE(run.model.materialFiles.empty());
 }
 
 TEST_F(GeometryReading, OccupancyOutsideTheThreeKindsReadsAsNonresidential) {
@@ -91,31 +92,31 @@ TEST_F(GeometryReading, OccupancyOutsideTheThreeKindsReadsAsNonresidential) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attribute);
-    eventLog().clear();
+    run.events.clear();
     std::string path = "g" + std::to_string(n) + ".xml";
     writeFile(path, geometry(c.attribute, "<building_part name=\"ext_wall\" orientation=\"north\" area=\"1\"/>"));
     int index = -1;
-    EXPECT_FALSE(readGeometryFile(runState(), path, index));
+    EXPECT_FALSE(run.readGeometryFile(path, index));
     EXPECT_EQ(index, n++);
-    EXPECT_EQ(runState().geometries.back().occupancy, c.occupancy);
+    EXPECT_EQ(run.model.geometries.back().occupancy, c.occupancy);
     std::vector<LogEvent> expected;
     if (c.reported) expected.push_back({2004, {path}});
-    EXPECT_EQ(events(), expected);
-    EXPECT_EQ(runState().materialFiles[0].parts.at("ext_wall").occupancies.count(c.occupancy), 1u);
+    EXPECT_EQ(run.log(), expected);
+    EXPECT_EQ(run.model.materialFiles[0].parts.at("ext_wall").occupancies.count(c.occupancy), 1u);
   }
   // Reported once per geometry path, however often the path is read.
-  eventLog().clear();
+  run.events.clear();
   writeFile("upper.xml", geometry("ashraeoccupation=\"Office\"", ""));
   int index = -1;
-  EXPECT_FALSE(readGeometryFile(runState(), "upper.xml", index));
-  EXPECT_FALSE(readGeometryFile(runState(), "upper.xml", index));
+  EXPECT_FALSE(run.readGeometryFile("upper.xml", index));
+  EXPECT_FALSE(run.readGeometryFile("upper.xml", index));
   EXPECT_EQ(index, n + 1);
-  EXPECT_EQ(events(), (std::vector<LogEvent>{{2004, {"upper.xml"}}}));
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{2004, {"upper.xml"}}}));
   // Two reads of one path are two records with their own documents.
-  const auto& list = runState().geometries;
+  const auto& list = run.model.geometries;
   EXPECT_NE(list[n].document(), list[n + 1].document());
   EXPECT_EQ(list[n].materialIndex, list[n + 1].materialIndex);
-  EXPECT_EQ(runState().materialFiles.size(), 1u);
+  EXPECT_EQ(run.model.materialFiles.size(), 1u);
 }
 
 TEST_F(GeometryReading, EveryPartIsVisitedAndFailingPartsAreSkipped) {
@@ -137,17 +138,17 @@ TEST_F(GeometryReading, EveryPartIsVisitedAndFailingPartsAreSkipped) {
                               "<building_part name=\"win\" orientation=\"bf_gt_6m\" area=\"1\"/>"
                               "<building_part name=\"ext_wall\" orientation=\"east\" rotate=\"-45\" area=\"5\"/>"));
   int index = -1;
-  EXPECT_TRUE(readGeometryFile(runState(), "a.xml", index));
+  EXPECT_TRUE(run.readGeometryFile("a.xml", index));
   EXPECT_EQ(index, 0);
-  EXPECT_TRUE(readGeometryFile(runState(), "b.xml", index));
+  EXPECT_TRUE(run.readGeometryFile("b.xml", index));
   EXPECT_EQ(index, 1);
-  EXPECT_EQ(events(), (std::vector<LogEvent>{{1065, {"a.xml", "W12"}},
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1065, {"a.xml", "W12"}},
                                              {1066, {"a.xml", "win"}},
                                              {1066, {"a.xml", "odd"}},
                                              {1065, {"b.xml", "W12"}},
                                              {1066, {"b.xml", "win"}}}));
 
-  const auto& list = runState().geometries;
+  const auto& list = run.model.geometries;
   ASSERT_EQ(list.size(), 2u);
   std::vector<std::string> classified;
   for (const ClassifiedPart& p : list[0].classifiedParts) {
@@ -160,7 +161,7 @@ TEST_F(GeometryReading, EveryPartIsVisitedAndFailingPartsAreSkipped) {
   EXPECT_EQ(list[0].materialIndex, 0);
   EXPECT_EQ(list[1].materialIndex, 0);
 
-  const AreaSummary& areas = runState().areas;
+  const AreaSummary& areas = run.model.areas;
   EXPECT_EQ(areas.wallArea, 15);
   EXPECT_EQ(areas.wallAreaBySector[0], 10);
   EXPECT_EQ(areas.wallAreaBySector[1], 5);  // east turned by -45 is north_east
@@ -173,7 +174,7 @@ TEST_F(GeometryReading, EveryPartIsVisitedAndFailingPartsAreSkipped) {
   EXPECT_EQ(list[0].windowHighestBySector[3], 9);
   EXPECT_EQ(list[1].ownSectorAreas.window, SectorArray{});
 
-  const MUTData& mut = runState().materialFiles[0];
+  const MUTData& mut = run.model.materialFiles[0];
   EXPECT_EQ(mut.parts.at("ext_wall").ashraeTypes, (std::set<AshraeType>{2}));
   EXPECT_EQ(mut.parts.at("ext_wall").occupancies, (std::set<std::string>{"residential", "semiheated"}));
   EXPECT_EQ(mut.parts.at("win").ashraeTypes, (std::set<AshraeType>{8}));
@@ -187,10 +188,10 @@ TEST_F(GeometryReading, ExistingPartsNeedNoConstruction) {
                               "<building_part name=\"unknown\" ashraeexisting=\"true\" orientation=\"nowhere\"/>"
                               "<building_part name=\"win\" ashraeexisting=\"true\" orientation=\"sog_0_to_1m\"/>"));
   int index = -1;
-  EXPECT_FALSE(readGeometryFile(runState(), "g.xml", index));
-  EXPECT_TRUE(events().empty());
-  EXPECT_TRUE(runState().geometries[0].classifiedParts.empty());
-  EXPECT_TRUE(runState().materialFiles[0].parts.at("win").occupancies.empty());
+  EXPECT_FALSE(run.readGeometryFile("g.xml", index));
+  EXPECT_TRUE(run.log().empty());
+  EXPECT_TRUE(run.model.geometries[0].classifiedParts.empty());
+  EXPECT_TRUE(run.model.materialFiles[0].parts.at("win").occupancies.empty());
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "materials/materials.h"
 #include "run/entry.h"
 #include "run/events.h"
-#include "run/run_state.h"
-#include "run/settings_file.h"
+#include "support/test_run.h"
+#include "settings/settings_file.h"
 #include "support/test_support.h"
 #include "xml/number.h"
 
@@ -236,23 +236,24 @@ TEST_F(ConstructionRun, TableValuesThatAreNoFiniteNumberAreRefusedWithTheirEvent
 // A material document that lacks the list a pass step writes into.
 class BareMaterialFile : public ::testing::Test {
  protected:
+  TestRun run;
+
   void SetUp() override {
-    resetRun();
-    runState().settingsPath = fixturePath("settings/ashrae-90.1-2007-si.xml").string();
-    ASSERT_FALSE(readSettings());
-    runState().climateZone = "zone5";
+    run.job.settingsPath = fixturePath("settings/ashrae-90.1-2007-si.xml").string();
+    ASSERT_FALSE(run.readSettings());
+    run.job.climateZone = "zone5";
   }
   MUTData& read(const std::string& xml) {
     writeFile(dir / "m.xml", xml);
     int index = -1;
-    EXPECT_FALSE(readMaterialFile(runState(), (dir / "m.xml").string(), index));
-    MUTData& mut = runState().materialFiles.at(index);
+    EXPECT_FALSE(run.readMaterialFile((dir / "m.xml").string(), index));
+    MUTData& mut = run.model.materialFiles.at(index);
     mut.occupancies.insert("nonresidential");
     return mut;
   }
-  static std::vector<LogEvent> events(int code) {
+  std::vector<LogEvent> events(int code) const {
     std::vector<LogEvent> found;
-    std::copy_if(eventLog().events.begin(), eventLog().events.end(), std::back_inserter(found),
+    std::copy_if(run.log().begin(), run.log().end(), std::back_inserter(found),
                  [&](const LogEvent& e) { return e.code == code; });
     return found;
   }
@@ -261,7 +262,7 @@ class BareMaterialFile : public ::testing::Test {
 
 TEST_F(BareMaterialFile, WithoutMaterialsTheTemplatesFindNoConductivity) {
   MUTData& mut = read(R"(<mutdata><version value="5"/><building_parts/></mutdata>)");
-  EXPECT_FALSE(applyBaselineConstructions());
+  EXPECT_FALSE(run.applyBaselineConstructions());
   const std::string path = mut.path();
   EXPECT_EQ(events(2014), (std::vector<LogEvent>{{2014, {path, "bb_roof_membrane"}},
                                                  {2014, {path, "bb_steel"}},
@@ -282,10 +283,10 @@ TEST_F(BareMaterialFile, WithoutBuildingPartsEveryTemplateFails) {
   MUTData& mut = read(R"(<mutdata><version value="5"/><materials/></mutdata>)");
   // A border construction the file lacks: an entry without element.
   mut.parts["door"].occupancies.insert("semiheated");
-  EXPECT_TRUE(applyBaselineConstructions());
+  EXPECT_TRUE(run.applyBaselineConstructions());
   EXPECT_EQ(events(1059), std::vector<LogEvent>(5, LogEvent{1059, {"table_5_5_5", "", "nonres"}}));
   EXPECT_EQ(events(1063), std::vector<LogEvent>(5, LogEvent{1063, {""}}));
-  EXPECT_EQ(eventLog().events.size(), 10u);
+  EXPECT_EQ(run.log().size(), 10u);
   EXPECT_EQ(namesIn(mut, "materials").size(), 6u);
 }
 

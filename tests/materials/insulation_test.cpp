@@ -9,8 +9,8 @@
 
 #include "materials/materials.h"
 #include "run/events.h"
-#include "run/run_state.h"
-#include "run/settings_file.h"
+#include "support/test_run.h"
+#include "settings/settings_file.h"
 #include "support/test_support.h"
 #include "xml/number.h"
 
@@ -36,12 +36,12 @@ std::string materialsWith(const std::string& materials, const std::string& parts
 
 class Sizing : public ::testing::Test {
  public:
-  void SetUp() override { resetRun(); }
+  TestRun run;
 
   void useSettingsFile(const fs::path& path, const std::string& zone) {
-    runState().settingsPath = path.string();
-    ASSERT_FALSE(readSettings());
-    runState().climateZone = zone;
+    run.job.settingsPath = path.string();
+    ASSERT_FALSE(run.readSettings());
+    run.job.climateZone = zone;
   }
   void useSettings(const std::string& xml, const std::string& zone = "zone5") {
     writeFile(dir / "settings.xml", xml);
@@ -50,27 +50,26 @@ class Sizing : public ::testing::Test {
   MUTData& useMaterials(const std::string& xml, const std::string& file = "materials.xml") {
     writeFile(dir / file, xml);
     int index = -1;
-    EXPECT_FALSE(readMaterialFile(runState(), (dir / file).string(), index));
-    return runState().materialFiles.at(index);
+    EXPECT_FALSE(run.readMaterialFile((dir / file).string(), index));
+    return run.model.materialFiles.at(index);
   }
 
   // The sizing with the settings and the climate table the run has read.
-  static double slab(const MUTData& mut, const std::string& occupancy) {
-    const RunState& state = runState();
-    return slabInsulationThickness(state.settings, climateTable(state.settings, state.climateZone), mut, occupancy);
+  double slab(const MUTData& mut, const std::string& occupancy) {
+    return slabInsulationThickness(run.job.settings, climateTable(run.job.settings, run.job.climateZone), mut, occupancy,
+                                   run.events);
   }
-  static double sized(Element wall, const MUTData& mut, const std::string& occupancy) {
-    const RunState& state = runState();
-    return insulationThickness(state.settings, climateTable(state.settings, state.climateZone), wall, mut,
-                               occupancy);
+  double sized(Element wall, const MUTData& mut, const std::string& occupancy) {
+    return insulationThickness(run.job.settings, climateTable(run.job.settings, run.job.climateZone), wall, mut,
+                               occupancy, run.events);
   }
 
-  static int count(int code) {
-    const auto& events = eventLog().events;
+  int count(int code) const {
+    const auto& events = run.log();
     return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const LogEvent& e) { return e.code == code; }));
   }
-  static std::vector<std::string> argsOf(int code) {
-    for (const LogEvent& e : eventLog().events) {
+  std::vector<std::string> argsOf(int code) const {
+    for (const LogEvent& e : run.log()) {
       if (e.code == code) return e.args;
     }
     return {"<no event>"};
@@ -105,10 +104,10 @@ TEST_F(Sizing, EveryUseOfTheSlabTableReportsItsIncompletePairsAndAnFFactorOutsid
     EXPECT_EQ(count(1061), 2 * round);
   }
   EXPECT_EQ(count(2002), 0);
-  eventLog().clear();
+  run.events.clear();
   // Above the table: the R-value of its upper end.
   EXPECT_NEAR(slab(mut, "residential"), 0.04 * 3.0, 1e-15);
-  EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1061, {}}, {1061, {}}, {2002, {"1.2"}}}));
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1061, {}}, {1061, {}}, {2002, {"1.2"}}}));
 }
 
 TEST_F(Sizing, MissingSlabTableIsReportedOnceAndGivesNoInsulation) {
@@ -117,7 +116,7 @@ TEST_F(Sizing, MissingSlabTableIsReportedOnceAndGivesNoInsulation) {
   EXPECT_EQ(slab(mut, "nonresidential"), 0.0);
   EXPECT_EQ(slab(mut, "residential"), 0.0);
   EXPECT_EQ(count(1060), 1);
-  EXPECT_EQ(eventLog().events.size(), 1u);
+  EXPECT_EQ(run.log().size(), 1u);
 }
 
 TEST_F(Sizing, SlabThicknessIsConductivityTimesTheInterpolatedResistance) {
@@ -127,15 +126,15 @@ TEST_F(Sizing, SlabThicknessIsConductivityTimesTheInterpolatedResistance) {
   MUTData& mut = useMaterials(materialsWith(R"(<material name="bb_insulation" thermal_conductivity="0.04"/>)"));
 
   EXPECT_NEAR(slab(mut, "nonresidential"), 0.04 * 2.0, 1e-15);
-  EXPECT_TRUE(eventLog().events.empty());
+  EXPECT_TRUE(run.log().empty());
   // R 3.0 at F 1.0, the table's upper end
   EXPECT_NEAR(slab(mut, "semiheated"), 0.04 * 3.0, 1e-15);
-  EXPECT_TRUE(eventLog().events.empty());
+  EXPECT_TRUE(run.log().empty());
 
   // An F-factor not above 0.001, and a column the occupancy does not have.
   EXPECT_EQ(slab(mut, "residential"), 0.0);
   EXPECT_EQ(argsOf(1059), (std::vector<std::string>{"table_5_5_5", "slab_on_grade_unheated", "res"}));
-  eventLog().clear();
+  run.events.clear();
   EXPECT_EQ(slab(mut, "hotel"), 0.0);
   EXPECT_EQ(argsOf(1059), (std::vector<std::string>{"table_5_5_5", "slab_on_grade_unheated", ""}));
 }
@@ -149,7 +148,7 @@ TEST_F(Sizing, SlabFaultsGiveNoThickness) {
   EXPECT_EQ(count(2003), 1);
   EXPECT_EQ(count(2006), 0);
 
-  resetRun();
+  run.reset();
   useSettings(settingsWith(R"(<table_5_5_5><slab_on_grade_unheated nonres="0.75"/></table_5_5_5>)"
                            R"(<table_a6_3><pair f="0.5" r="1.0"/><pair f="1.0" r="3.0"/></table_a6_3>)"));
   MUTData& bare = useMaterials(materialsWith(R"(<material name="bb_insulation" thermal_conductivity="0.000009"/>)"));
@@ -175,10 +174,10 @@ TEST_F(Sizing, SlabSizingTakesTheSettingsAndTableItIsGiven) {
     SCOPED_TRACE(c.occupancy);
     Settings settings;
     settings.slabTable = SlabTable{c.pairs, 0};
-    EXPECT_NEAR(slabInsulationThickness(settings, table, mut, c.occupancy), c.thickness, 1e-15);
+    EXPECT_NEAR(slabInsulationThickness(settings, table, mut, c.occupancy, run.events), c.thickness, 1e-15);
   }
-  EXPECT_TRUE(eventLog().events.empty());
-  EXPECT_FALSE(runState().settings.slabTable);
+  EXPECT_TRUE(run.log().empty());
+  EXPECT_FALSE(run.job.settings.slabTable);
 }
 
 // Templates placed in a material file, sized against a table of zone 5 whose
@@ -197,7 +196,7 @@ class TemplateSizing : public Sizing {
   double size(const std::string& name, const std::string& layers, const std::string& occupancy = "nonresidential",
               const std::string& insulation = "0.04") {
     // A fresh run for every template, with the settings read again.
-    resetRun();
+    run.reset();
     useSettings(settings, zone);
     MUTData& mut = useMaterials(materialsWith(
         R"(<material name="bb_insulation" thermal_conductivity=")" + insulation +
@@ -219,7 +218,7 @@ TEST_F(TemplateSizing, ThicknessSuppliesTheMissingResistance) {
     double t = size(c.name, R"(<layer material="concrete" thickness="0.2"/><layer material="bb_insulation"/>)");
     EXPECT_NEAR(t, 0.04 * (2.0 - 0.1 - c.surfaces), 1e-15);
     EXPECT_NEAR(1 / (0.1 + c.surfaces + t / 0.04), 0.5, 0.5e-9);
-    EXPECT_TRUE(eventLog().events.empty());
+    EXPECT_TRUE(run.log().empty());
   }
 }
 
@@ -227,10 +226,10 @@ TEST_F(TemplateSizing, RequirementAlreadyMetGivesNoInsulation) {
   // Exactly met, and a surplus inside the tolerance: nothing reported.
   EXPECT_EQ(size("walls_below_grade", R"(<layer material="concrete" thickness="4.0"/>)"), 0.0);
   EXPECT_EQ(size("walls_below_grade", R"(<layer material="concrete" thickness="4.0018"/>)"), 0.0);
-  EXPECT_TRUE(eventLog().events.empty());
+  EXPECT_TRUE(run.log().empty());
   // A missing resistance inside the tolerance needs no insulation either.
   EXPECT_EQ(size("walls_below_grade", R"(<layer material="concrete" thickness="3.9982"/>)"), 0.0);
-  EXPECT_TRUE(eventLog().events.empty());
+  EXPECT_TRUE(run.log().empty());
 
   EXPECT_EQ(size("walls_below_grade", R"(<layer material="concrete" thickness="5"/>)"), 0.0);
   EXPECT_EQ(argsOf(2015), (std::vector<std::string>{"walls_below_grade", "2.5", "2"}));
@@ -257,9 +256,9 @@ TEST_F(TemplateSizing, FaultsAreReportedAndGiveNoThickness) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.occupancy + " k " + c.insulation);
     EXPECT_EQ(size(c.name, R"(<layer material="bb_insulation"/>)", c.occupancy, c.insulation), 0.0);
-    ASSERT_EQ(eventLog().events.size(), 1u);
-    EXPECT_EQ(eventLog().events[0].code, c.code);
-    EXPECT_EQ(eventLog().events[0].args, c.args);
+    ASSERT_EQ(run.log().size(), 1u);
+    EXPECT_EQ(run.log()[0].code, c.code);
+    EXPECT_EQ(run.log()[0].args, c.args);
   }
   // No climate table for the zone: the table name is empty.
   zone = "zone9";
@@ -272,8 +271,8 @@ TEST_F(TemplateSizing, LayerWithoutConductivityIsReportedOncePerFileAndMaterial)
                                          R"(<material name="foam" thermal_conductivity="0"/>)"));
   writeFile(dir / "b.xml", materialsWith(R"(<material name="bb_insulation" thermal_conductivity="0.04"/>)"));
   int a = -1, b = -1;
-  ASSERT_FALSE(readMaterialFile(runState(), (dir / "a.xml").string(), a));
-  ASSERT_FALSE(readMaterialFile(runState(), (dir / "b.xml").string(), b));
+  ASSERT_FALSE(run.readMaterialFile((dir / "a.xml").string(), a));
+  ASSERT_FALSE(run.readMaterialFile((dir / "b.xml").string(), b));
   CXmlDoc templates;
   writeFile(dir / "t.xml", R"(<t><wall name="walls_below_grade"><layers><layer material="foam" thickness="1"/>)"
                            R"(<layer material="brick" thickness="1"/><layer material="bb_insulation"/></layers></wall></t>)");
@@ -282,12 +281,12 @@ TEST_F(TemplateSizing, LayerWithoutConductivityIsReportedOncePerFileAndMaterial)
   for (int round = 0; round < 3; ++round) {
     for (int index : {a, b}) {
       // The unusable layers add nothing: the insulation supplies all of R 2.
-      EXPECT_NEAR(sized(wall, runState().materialFiles[index], "nonresidential"), 0.08, 1e-15);
-      EXPECT_NEAR(sized(wall, runState().materialFiles[index], "residential"), 0.02, 1e-15);
+      EXPECT_NEAR(sized(wall, run.model.materialFiles[index], "nonresidential"), 0.08, 1e-15);
+      EXPECT_NEAR(sized(wall, run.model.materialFiles[index], "residential"), 0.02, 1e-15);
     }
   }
   std::vector<std::vector<std::string>> reported;
-  for (const LogEvent& e : eventLog().events) {
+  for (const LogEvent& e : run.log()) {
     EXPECT_EQ(e.code, 2014);
     reported.push_back(e.args);
   }
@@ -311,7 +310,7 @@ TEST_F(Sizing, ANeededLayerStaysHoweverThinAndOnlyANeedlessOneIsDropped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.conductivity) + " " + c.uFactor);
-    resetRun();
+    run.reset();
     useSettings(settingsWith(std::string(R"(<table_5_5_5><walls_below_grade nonres=")") + c.uFactor +
                              R"("/></table_5_5_5><part_templates><materials><material name="bb_insulation" thermal_conductivity=")" +
                              c.conductivity +
@@ -320,7 +319,7 @@ TEST_F(Sizing, ANeededLayerStaysHoweverThinAndOnlyANeedlessOneIsDropped) {
                              R"(</part_templates>)"));
     MUTData& mut = useMaterials(materialsWith(""));
     mut.occupancies.insert("nonresidential");
-    EXPECT_FALSE(applyBaselineConstructions());
+    EXPECT_FALSE(run.applyBaselineConstructions());
     Element copy = partNamed(mut, "walls_below_grade_nr");
     ASSERT_TRUE(copy);
     Element layer = insulationLayer(copy);
@@ -331,7 +330,7 @@ TEST_F(Sizing, ANeededLayerStaysHoweverThinAndOnlyANeedlessOneIsDropped) {
       EXPECT_FALSE(layer);
       EXPECT_TRUE(findChild(copy, "layers"));
     }
-    EXPECT_TRUE(eventLog().events.empty());
+    EXPECT_TRUE(run.log().empty());
   }
 }
 
@@ -388,11 +387,11 @@ void checkTemplatesOfEveryClimateZone(Sizing& test, const fs::path& settingsFile
     const std::string zone = "zone" + tableName.substr(10);
     ASSERT_EQ(climateTableName(zone), tableName);
     ++tables;
-    resetRun();
+    test.run.reset();
     test.useSettingsFile(settingsFile, zone);
     MUTData& mut = test.useMaterials(materialsWith(""), zone + ".xml");
     for (auto [occupancy, column] : occupancies) mut.occupancies.insert(occupancy);
-    EXPECT_FALSE(applyBaselineConstructions());
+    EXPECT_FALSE(test.run.applyBaselineConstructions());
 
     for (Element tmpl = findChild(findChild(findChild(ashrae, "part_templates"), "building_parts"), "wall"); tmpl;
          tmpl = findNextSibling(tmpl, "wall")) {
@@ -474,11 +473,11 @@ TEST_F(Sizing, ExampleOfficeFiguresOfZonesFiveAndSix) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.zone) + " " + c.part);
-    resetRun();
+    run.reset();
     useSettingsFile(fixturePath("settings/ashrae-90.1-2007-si.xml"), c.zone);
     MUTData& mut = useMaterials(materialsWith(""));
     mut.occupancies = {"nonresidential", "semiheated"};
-    applyBaselineConstructions();
+    run.applyBaselineConstructions();
     Element layer = insulationLayer(partNamed(mut, c.part));
     if (c.thickness == 0) {
       EXPECT_FALSE(layer);

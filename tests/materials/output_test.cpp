@@ -4,7 +4,7 @@
 
 #include "materials/materials.h"
 #include "run/events.h"
-#include "run/run_state.h"
+#include "support/test_run.h"
 #include "support/test_support.h"
 
 namespace qorbb::test {
@@ -12,15 +12,16 @@ namespace {
 
 class MaterialOutput : public ::testing::Test {
  protected:
+  TestRun run;
+
   void SetUp() override {
-    resetRun();
-    runState().singleSuffix = "_b";
+    run.job.singleSuffix = "_b";
   }
   MUTData& read(const std::string& file, const std::string& xml) {
     writeFile(dir / file, xml);
     int index = -1;
-    EXPECT_FALSE(readMaterialFile(runState(), (dir / file).string(), index));
-    return runState().materialFiles.at(index);
+    EXPECT_FALSE(run.readMaterialFile((dir / file).string(), index));
+    return run.model.materialFiles.at(index);
   }
   TempDir dir;
 };
@@ -46,7 +47,7 @@ TEST_F(MaterialOutput, PruneKeepsWhatTheWrittenFilesUseAndWhatHasNoName) {
     <door name="old"/>
   </building_parts><notes keep="yes"/></mutdata>)");
   mut.usedPartNames = {"kept", "glass", "not_in_file"};
-  pruneMaterialFiles(runState().materialFiles);
+  pruneMaterialFiles(run.model.materialFiles);
   EXPECT_EQ(listed(mut, "building_parts"), (std::vector<std::string>{"wall:kept", "wall:", "window:glass"}));
   // Both materials named brick stay; glue is used by the nameless wall.
   EXPECT_EQ(listed(mut, "materials"),
@@ -61,16 +62,16 @@ TEST_F(MaterialOutput, EveryFileIsSavedOnceEvenWhenOneFails) {
   read("c.xml", doc);
   // The target of the second file is taken by a folder.
   fs::create_directory(dir / "plain_b");
-  EXPECT_TRUE(saveMaterialFiles());
+  EXPECT_TRUE(run.saveMaterialFiles());
   EXPECT_TRUE(fs::is_regular_file(dir / "a_b.xml"));
   EXPECT_TRUE(fs::is_regular_file(dir / "c_b.xml"));
-  EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1016, {(dir / "plain_b").string()}}}));
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1016, {(dir / "plain_b").string()}}}));
 
   fs::remove(dir / "plain_b");
-  eventLog().clear();
-  EXPECT_FALSE(saveMaterialFiles());
+  run.events.clear();
+  EXPECT_FALSE(run.saveMaterialFiles());
   EXPECT_TRUE(fs::is_regular_file(dir / "plain_b"));
-  EXPECT_TRUE(eventLog().events.empty());
+  EXPECT_TRUE(run.log().empty());
   // Written back with the two-space indentation of every model file.
   EXPECT_EQ(readFile(dir / "a_b.xml"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mutdata>\n  <version value=\"5\"/>\n  <materials/>\n"

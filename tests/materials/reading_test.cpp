@@ -4,7 +4,7 @@
 
 #include "materials/materials.h"
 #include "run/events.h"
-#include "run/run_state.h"
+#include "support/test_run.h"
 #include "support/test_support.h"
 
 namespace qorbb {
@@ -12,9 +12,9 @@ namespace {
 
 using test::ScopedCwd;
 using test::TempDir;
+using test::TestRun;
 using test::writeFile;
 
-std::vector<LogEvent> events() { return eventLog().events; }
 
 const char* const materialFile =
     "<mutdata><version value=\"5\"/>\n"
@@ -27,16 +27,16 @@ const char* const materialFile =
     "</mutdata>";
 
 TEST(MaterialReading, ReadsMaterialsAndConstructionsByName) {
-  resetRun();
+  TestRun run;
   TempDir dir;
   ScopedCwd cwd(dir.path());
   writeFile("m.xml", materialFile);
   int index = 7;
-  ASSERT_FALSE(readMaterialFile(runState(), "m.xml", index));
+  ASSERT_FALSE(run.readMaterialFile("m.xml", index));
   EXPECT_EQ(index, 0);
-  EXPECT_TRUE(events().empty());
-  ASSERT_EQ(runState().materialFiles.size(), 1u);
-  const MUTData& mut = runState().materialFiles[0];
+  EXPECT_TRUE(run.log().empty());
+  ASSERT_EQ(run.model.materialFiles.size(), 1u);
+  const MUTData& mut = run.model.materialFiles[0];
   EXPECT_EQ(mut.path(), "m.xml");
 
   std::vector<std::string> materialNames;
@@ -65,7 +65,7 @@ TEST(MaterialReading, ReadsMaterialsAndConstructionsByName) {
 }
 
 TEST(MaterialReading, EachPathTextIsParsedOnce) {
-  resetRun();
+  TestRun run;
   TempDir dir;
   ScopedCwd cwd(dir.path());
   writeFile("m.xml", "<mutdata><version value=\"5.0\"/><building_parts><wall name=\"w\"/></building_parts></mutdata>");
@@ -77,18 +77,18 @@ TEST(MaterialReading, EachPathTextIsParsedOnce) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.path);
     int index = -1;
-    EXPECT_FALSE(readMaterialFile(runState(), s.path, index));
+    EXPECT_FALSE(run.readMaterialFile(s.path, index));
     EXPECT_EQ(index, s.index);
   }
-  ASSERT_EQ(runState().materialFiles.size(), 3u);
+  ASSERT_EQ(run.model.materialFiles.size(), 3u);
   // The same file under two path texts gives two independent documents.
-  EXPECT_NE(runState().materialFiles[0].document(), runState().materialFiles[2].document());
-  EXPECT_EQ(runState().materialFiles[2].parts.count("w"), 1u);
-  EXPECT_EQ(events(), (std::vector<LogEvent>{{2013, {"m.xml", "5"}}, {2013, {"./m.xml", "5"}}}));
+  EXPECT_NE(run.model.materialFiles[0].document(), run.model.materialFiles[2].document());
+  EXPECT_EQ(run.model.materialFiles[2].parts.count("w"), 1u);
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{2013, {"m.xml", "5"}}, {2013, {"./m.xml", "5"}}}));
 }
 
 TEST(MaterialReading, UnreadableFileIsTriedAgainEveryTime) {
-  resetRun();
+  TestRun run;
   TempDir dir;
   ScopedCwd cwd(dir.path());
   writeFile("broken.xml", "<mutdata><materials></mutdata>");
@@ -97,27 +97,27 @@ TEST(MaterialReading, UnreadableFileIsTriedAgainEveryTime) {
   for (const char* path : {"broken.xml", "absent.xml", "empty.xml", "broken.xml"}) {
     SCOPED_TRACE(path);
     int index = 3;
-    EXPECT_TRUE(readMaterialFile(runState(), path, index));
+    EXPECT_TRUE(run.readMaterialFile(path, index));
     EXPECT_EQ(index, -1);
     expected.push_back({1053, {path}});
   }
-  EXPECT_TRUE(runState().materialFiles.empty());
-  EXPECT_EQ(events(), expected);
+  EXPECT_TRUE(run.model.materialFiles.empty());
+  EXPECT_EQ(run.log(), expected);
 }
 
 TEST(MaterialReading, AnotherRootIsKeptWithEmptyMaps) {
-  resetRun();
+  TestRun run;
   TempDir dir;
   ScopedCwd cwd(dir.path());
   writeFile("m.xml", "<materials><version value=\"5\"/><building_parts><wall name=\"w\"/></building_parts></materials>");
   int index = -1;
-  EXPECT_FALSE(readMaterialFile(runState(), "m.xml", index));
+  EXPECT_FALSE(run.readMaterialFile("m.xml", index));
   EXPECT_EQ(index, 0);
-  ASSERT_EQ(runState().materialFiles.size(), 1u);
-  EXPECT_TRUE(runState().materialFiles[0].hasDocument());
-  EXPECT_TRUE(runState().materialFiles[0].parts.empty());
-  EXPECT_TRUE(runState().materialFiles[0].materials.empty());
-  EXPECT_EQ(events(), (std::vector<LogEvent>{{2013, {"m.xml", "5"}}}));
+  ASSERT_EQ(run.model.materialFiles.size(), 1u);
+  EXPECT_TRUE(run.model.materialFiles[0].hasDocument());
+  EXPECT_TRUE(run.model.materialFiles[0].parts.empty());
+  EXPECT_TRUE(run.model.materialFiles[0].materials.empty());
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{2013, {"m.xml", "5"}}}));
 }
 
 }  // namespace

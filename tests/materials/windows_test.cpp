@@ -6,8 +6,8 @@
 
 #include "materials/materials.h"
 #include "run/events.h"
-#include "run/run_state.h"
-#include "run/settings_file.h"
+#include "support/test_run.h"
+#include "settings/settings_file.h"
 #include "support/test_support.h"
 
 namespace qorbb::test {
@@ -28,18 +28,20 @@ const char* const kMaterials = R"(<mutdata><version value="5"/><materials/><buil
 
 class WindowCopies : public ::testing::Test {
  protected:
+  TestRun run;
+
   void SetUp() override { load(kSettings); }
 
   void load(const std::string& settings) {
-    resetRun();
+    run.reset();
     writeFile(dir / "settings.xml", settings);
     writeFile(dir / "materials.xml", kMaterials);
-    runState().settingsPath = (dir / "settings.xml").string();
-    ASSERT_FALSE(readSettings());
-    runState().climateZone = "zone5";
+    run.job.settingsPath = (dir / "settings.xml").string();
+    ASSERT_FALSE(run.readSettings());
+    run.job.climateZone = "zone5";
     int index = -1;
-    ASSERT_FALSE(readMaterialFile(runState(), (dir / "materials.xml").string(), index));
-    mut = &runState().materialFiles.at(index);
+    ASSERT_FALSE(run.readMaterialFile((dir / "materials.xml").string(), index));
+    mut = &run.model.materialFiles.at(index);
     entry = &mut->parts.at("glazing");
   }
 
@@ -55,10 +57,9 @@ class WindowCopies : public ::testing::Test {
 
   // The copies of the construction, with the settings and climate table the
   // run has read.
-  bool buildCopies() const {
-    RunState& state = runState();
-    return buildBaselineWindowParts(state.settings, climateTable(state.settings, state.climateZone),
-                                    fenestrationRows(state), *mut, *entry);
+  bool buildCopies() {
+    return buildBaselineWindowParts(run.job.settings, climateTable(run.job.settings, run.job.climateZone),
+                                    run.rows(), *mut, *entry, run.events);
   }
 
   TempDir dir;
@@ -87,8 +88,8 @@ TEST_F(WindowCopies, OneCopyPerOccupancyAndClassWithTheTableValues) {
   };
   EXPECT_EQ(constructions(), expected);
   // The row of class 11 has no residential U-factor.
-  ASSERT_EQ(eventLog().events.size(), 1u);
-  EXPECT_EQ(eventLog().events[0], (LogEvent{1059, {"table_5_5_5", "fenestr_metal_other", "res"}}));
+  ASSERT_EQ(run.log().size(), 1u);
+  EXPECT_EQ(run.log()[0], (LogEvent{1059, {"table_5_5_5", "fenestr_metal_other", "res"}}));
 }
 
 TEST_F(WindowCopies, FaultsStopTheCombinationOrTheConstruction) {
@@ -97,16 +98,16 @@ TEST_F(WindowCopies, FaultsStopTheCombinationOrTheConstruction) {
   entry->occupancies = {"nonresidential", "zoo"};
   entry->ashraeTypes = {8};
   EXPECT_TRUE(buildCopies());
-  EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1057, {mut->path(), "zoo"}}}));
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1057, {mut->path(), "zoo"}}}));
   ASSERT_EQ(constructions().size(), 2u);
   EXPECT_EQ(constructions()[1].at("name"), "glazing_fnm_nr");
 
   // A class without a table row is skipped, the next one is still built.
-  eventLog().clear();
+  run.events.clear();
   entry->occupancies = {"nonresidential"};
   entry->ashraeTypes = {0, 11};
   EXPECT_TRUE(buildCopies());
-  EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1058, {}}}));
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1058, {}}}));
   ASSERT_EQ(constructions().size(), 3u);
   EXPECT_EQ(constructions()[2].at("name"), "glazing_fmo_nr");
 }
@@ -137,14 +138,14 @@ TEST_F(WindowCopies, TableValuesThatAreNoFiniteNumberAreRefusedLikeUnusableOnes)
     entry->ashraeTypes = {11};
     EXPECT_TRUE(buildCopies());
     EXPECT_EQ(constructions().size(), 1u);
-    EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1059, {"table_5_5_5", "fenestr_metal_other", c.column}}}));
+    EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1059, {"table_5_5_5", "fenestr_metal_other", c.column}}}));
   }
 }
 
 TEST_F(WindowCopies, UnusedConstructionGetsNoCopy) {
   EXPECT_FALSE(buildCopies());
   EXPECT_EQ(constructions().size(), 1u);
-  EXPECT_TRUE(eventLog().events.empty());
+  EXPECT_TRUE(run.log().empty());
 }
 
 }  // namespace

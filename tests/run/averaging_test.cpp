@@ -6,7 +6,7 @@
 
 #include "run/events.h"
 #include "run/phases.h"
-#include "run/run_state.h"
+#include "support/test_run.h"
 #include "support/test_support.h"
 
 namespace qorbb::test {
@@ -43,19 +43,19 @@ std::vector<std::string> elements(const fs::path& path) {
 struct Averaging {
   TempDir dir;
   fs::path averaged = dir / "averaged.xml";
+  RunContext context;
 
   // Writes the result files, averages them and reports the failure flag.
   bool run(const std::vector<std::string>& files) {
-    resetRun();
-    RunState& state = runState();
     for (std::size_t i = 0; i < files.size(); ++i) {
       fs::path path = dir / ("result_" + std::to_string(i) + ".xml");
       writeFile(path, files[i]);
-      state.resultFiles.push_back(path.string());
+      context.outputs.resultFiles.push_back(path.string());
     }
-    state.averagedResultPath = averaged.string();
-    return averageResults();
+    context.outputs.averagedResultPath = averaged.string();
+    return averageResults(context);
   }
+  const std::vector<LogEvent>& log() const { return context.events.events(); }
 };
 
 std::string result(const std::string& records) { return "<qordata><result>" + records + "</result></qordata>"; }
@@ -110,7 +110,7 @@ TEST(Averaging, RecordValuesBecomeTheMeansOfAllFiles) {
     SCOPED_TRACE(c.name);
     Averaging averaging;
     EXPECT_FALSE(averaging.run(c.files));
-    EXPECT_TRUE(eventLog().events.empty());
+    EXPECT_TRUE(averaging.log().empty());
     EXPECT_EQ(elements(averaging.averaged), c.expected);
   }
 }
@@ -127,7 +127,7 @@ TEST(Averaging, UnreadableResultFileFailsAndWritesNothing) {
     Averaging averaging;
     std::vector<std::string> files = {result(R"(<values q="1"/>)"), result(R"(<values q="2"/>)"), broken};
     EXPECT_TRUE(averaging.run(files));
-    EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1026, {runState().resultFiles[2]}}}));
+    EXPECT_EQ(averaging.log(), (std::vector<LogEvent>{{1026, {averaging.context.outputs.resultFiles[2]}}}));
     EXPECT_FALSE(fs::exists(averaging.averaged));
   }
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <string_view>
 
+#include "support/test_run.h"
 #include "support/test_support.h"
 
 namespace qorbb::test {

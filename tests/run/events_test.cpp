@@ -1,10 +1,10 @@
-// The event log: reporting, reporting once, and the log file.
+// The log file of a run, and the job file reader's events.
 #include "run/events.h"
 
 #include <gtest/gtest.h>
 
 #include "run/phases.h"
-#include "run/run_state.h"
+#include "support/test_run.h"
 #include "support/test_support.h"
 
 namespace qorbb {
@@ -12,57 +12,19 @@ namespace {
 
 using test::readFile;
 using test::TempDir;
+using test::TestRun;
 
-std::vector<LogEvent> events() { return eventLog().events; }
-
-TEST(Events, ReportAppendsEveryTimeReportOnceOnlyWhatIsNew) {
-  resetRun();
-  reportEvent(Event::materialFileUnreadable, {"m.xml"});
-  reportEvent(Event::materialFileUnreadable, {"m.xml"});
-  reportEventOnce(Event::materialFileUnreadable, {"m.xml"});  // equal to an event already logged
-  reportEventOnce(Event::partWithoutConstruction, {"g.xml", "W1"});
-  reportEventOnce(Event::partWithoutConstruction, {"g.xml", "W1"});
-  reportEventOnce(Event::partWithoutConstruction, {"G.xml", "W1"});  // differs in letter case only
-  reportEventOnce(Event::partWithoutConstruction, {"h.xml", "W1"});  // another path
-  reportEventOnce(Event::partNotClassified, {"g.xml", "W1"});        // another code
-  reportEventOnce(Event::variantPathEmpty, {"g.xml", "W1"});
-  reportEventOnce(Event::orientationNotCompass, {"g.xml", "W1", ""});  // same code, one more
-  reportEventOnce(Event::partWithoutConstruction, {"g.xmlW1", ""});    // same characters, other split
-  reportEventOnce(Event::partWithoutConstruction, {"g.xml|2:W1", ""}); // looks like a joined key
-  reportEventOnce(Event::zoneFileWithoutBlock);
-  reportEventOnce(Event::zoneFileWithoutBlock);
-  EXPECT_EQ(events(), (std::vector<LogEvent>{{1053, {"m.xml"}},
-                                             {1053, {"m.xml"}},
-                                             {1065, {"g.xml", "W1"}},
-                                             {1065, {"G.xml", "W1"}},
-                                             {1065, {"h.xml", "W1"}},
-                                             {1066, {"g.xml", "W1"}},
-                                             {1064, {"g.xml", "W1"}},
-                                             {1064, {"g.xml", "W1", ""}},
-                                             {1065, {"g.xmlW1", ""}},
-                                             {1065, {"g.xml|2:W1", ""}},
-                                             {1009, {}}}));
-}
-
-TEST(Events, ResetEmptiesTheLogAndWhatReportOnceRemembers) {
-  resetRun();
-  reportEventOnce(Event::occupancyUnknown, {"g.xml"});
-  resetRun();
-  EXPECT_TRUE(events().empty());
-  reportEventOnce(Event::occupancyUnknown, {"g.xml"});
-  EXPECT_EQ(events(), (std::vector<LogEvent>{{2004, {"g.xml"}}}));
-}
 
 TEST(Events, LogFileHoldsEveryEventInOrder) {
-  resetRun();
+  EventSink events;
   TempDir dir;
   std::string path = (dir / "log.xml").string();
-  ASSERT_FALSE(writeLogFile(path));
+  ASSERT_TRUE(writeLogFile(path, events));
   EXPECT_EQ(readFile(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<log>\n <qorbb version=\"4.6.17\"/>\n</log>\n");
 
-  reportEvent(Event::exceptionInPhase);
-  reportEvent(Event::insulationNotNeeded, {"walls_steel_framed", "3.5", "a<b>&\"c'"});
-  ASSERT_FALSE(writeLogFile(path));
+  events.report(Event::exceptionInPhase);
+  events.report(Event::insulationNotNeeded, {"walls_steel_framed", "3.5", "a<b>&\"c'"});
+  ASSERT_TRUE(writeLogFile(path, events));
   EXPECT_EQ(readFile(path),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<log>\n"
@@ -72,29 +34,29 @@ TEST(Events, LogFileHoldsEveryEventInOrder) {
             "</log>\n");
   EXPECT_EQ(test::readLog(path), (std::vector<LogEvent>{
                                      {2, {}}, {2015, {"walls_steel_framed", "3.5", "a<b>&\"c'"}}}));
-  EXPECT_EQ(events().size(), 2u);  // writing leaves the log as it was
+  EXPECT_EQ(events.events().size(), 2u);  // writing leaves the log as it was
 }
 
 TEST(Events, LogFileInAMissingFolderFails) {
-  resetRun();
+  EventSink events;
   TempDir dir;
-  EXPECT_TRUE(writeLogFile((dir / "absent" / "log.xml").string()));
+  EXPECT_FALSE(writeLogFile((dir / "absent" / "log.xml").string(), events));
   EXPECT_FALSE(std::filesystem::exists(dir / "absent"));
-  EXPECT_TRUE(writeLogFile(""));
+  EXPECT_FALSE(writeLogFile("", events));
 }
 
 // A job file with another root leaves no log path, so these events are never
 // written; they are checked here at the reader.
 TEST(Events, JobFileWithAnotherRootReportsEveryMissingSetting) {
-  resetRun();
+  TestRun run;
   TempDir dir;
   std::string job = (dir / "job.xml").string();
   test::writeFile(job,
                   "<job><version value=\"2\"/><climatezone value=\"zone5\"/>"
                   "<input zutfile=\"z.xml\" settings=\"s.xml\"/><results log=\"log.xml\" ext=\"_b\"/></job>");
-  EXPECT_TRUE(readJobFile(job));
-  EXPECT_EQ(events(), (std::vector<LogEvent>{{2009, {"2"}}, {1011, {}}, {1002, {}}, {1004, {}}, {1008, {""}}}));
-  EXPECT_TRUE(runState().logPath.empty());
+  EXPECT_TRUE(readJobFile(run, job));
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{2009, {"2"}}, {1011, {}}, {1002, {}}, {1004, {}}, {1008, {""}}}));
+  EXPECT_TRUE(run.job.logPath.empty());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "run/entry.h"
 #include "run/events.h"
 #include "run/replacement_file.h"
-#include "run/run_state.h"
+#include "support/test_run.h"
 #include "support/test_support.h"
 
 namespace qorbb {
@@ -17,6 +17,7 @@ namespace {
 
 using test::readFile;
 using test::TempDir;
+using test::TestRun;
 using test::writeFile;
 
 // Writes the text to a file of the folder and loads it.
@@ -28,7 +29,6 @@ CXmlDoc loadText(const TempDir& dir, const std::string& name, const std::string&
   return doc;
 }
 
-std::vector<LogEvent> events() { return eventLog().events; }
 
 TEST(Document, CopiesShareOneTreeUntilTheLastLetsGo) {
   TempDir dir;
@@ -105,7 +105,7 @@ TEST(Document, DeepCopyIsIndependentOfItsSource) {
 }
 
 TEST(Document, SaveIndentsTwoSpacesAndDropsBlankText) {
-  resetRun();  // a run configures the XML library before its first parse
+  TestRun run;  // a run configures the XML library before its first parse
   TempDir dir;
   CXmlDoc doc = loadText(dir, "in.xml", "<a>\n\n      <b>\n <c x=\"1\"/></b>    </a>");
   std::string out = (dir / "out.xml").string();
@@ -150,7 +150,6 @@ class LargeAllocationsFail {
 // through its error handlers: the save fails all the same, and the target
 // keeps its earlier file.
 TEST(Document, AllocationFailuresWhileSavingFailTheSave) {
-  resetRun();
   TempDir dir;
   CXmlDoc doc = loadText(dir, "in.xml", "<a note=\"" + std::string(4 << 20, 'q') + "\"/>");
   ASSERT_TRUE(doc.hasDocument());
@@ -334,7 +333,7 @@ TEST(Document, DocumentNameIsTheFileAsRead) {
 }
 
 TEST(Document, ApplyVariantSuffixRewritesPathsOrReports1064) {
-  resetRun();
+  TestRun run;
   TempDir dir;
   CXmlDoc doc = loadText(dir, "z.xml", "<zutdata><io/></zutdata>");
   Element io = findChild(doc.rootElement("zutdata"), "io");
@@ -356,14 +355,14 @@ TEST(Document, ApplyVariantSuffixRewritesPathsOrReports1064) {
     EXPECT_FALSE(applyVariantSuffix(io, "output", "_b"));
     EXPECT_EQ(getAttribute(io, "output"), c.result);
   }
-  EXPECT_TRUE(events().empty());
+  EXPECT_TRUE(run.log().empty());
 
   setAttribute(io, "log", "");
   EXPECT_TRUE(applyVariantSuffix(io, "log", "_b"));
   EXPECT_TRUE(applyVariantSuffix(io, "input", "_b"));
   EXPECT_TRUE(applyVariantSuffix(nullptr, "input", "_b"));
   EXPECT_EQ(getAttribute(io, "log"), "");
-  EXPECT_TRUE(events().empty());
+  EXPECT_TRUE(run.log().empty());
   std::map<std::string, std::string> attributes;
   collectAttributes(io, attributes);
   EXPECT_EQ(attributes.count("input"), 0u);

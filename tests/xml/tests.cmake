@@ -12,3 +12,11 @@ string(APPEND qorbb_header_check
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/headers_without_libxml.cpp CONTENT "${qorbb_header_check}")
 add_library(qorbb_headers_without_libxml OBJECT ${CMAKE_CURRENT_BINARY_DIR}/headers_without_libxml.cpp)
 target_link_libraries(qorbb_headers_without_libxml PRIVATE qorbb_internal)
+
+# The layer check of the build fails on an include that reaches up from one
+# folder of src/ into a higher one.
+add_test(NAME Layers.UpwardIncludeFailsTheCheck
+         COMMAND ${CMAKE_COMMAND} -DQORBB_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures/layers/upward
+                 -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake)
+set_tests_properties(Layers.UpwardIncludeFailsTheCheck PROPERTIES
+  PASS_REGULAR_EXPRESSION "geometry/part.h: #include \"run/run_context.h\" reaches up from geometry into run")

@@ -3,7 +3,7 @@
 
 #include "geometry/geometry.h"
 #include "run/events.h"
-#include "run/run_state.h"
+#include "support/test_run.h"
 #include "support/test_support.h"
 #include "zones/zones.h"
 
@@ -12,15 +12,17 @@ namespace {
 
 class ZoneOutput : public ::testing::Test {
  protected:
+  TestRun run;
+
   void SetUp() override {
-    resetRun();
-    runState().variantSuffixes = {"_0", "_90", "_180", "_270"};
+    run.reset();
+    run.outputs.variants.suffixes = {"_0", "_90", "_180", "_270"};
   }
   // A zone model of two blocks as read, without touching their geometry.
   void zones(const std::string& body) {
     writeFile(dir / "z.xml", "<zutdata><version value=\"5\"/>" + body + "</zutdata>");
-    runState().zones.load((dir / "z.xml").string());
-    runState().geometries.resize(2);
+    run.model.zones.load((dir / "z.xml").string());
+    run.model.geometries.resize(2);
   }
   std::string target(const std::string& suffix) const { return (dir / ("z" + suffix + ".xml")).string(); }
   TempDir dir;
@@ -42,24 +44,24 @@ TEST_F(ZoneOutput, GapInThePathsFailsEveryVariant) {
     SCOPED_TRACE(c.body);
     SetUp();
     zones(c.body);
-    EXPECT_TRUE(writeZoneFiles());
-    EXPECT_EQ(eventLog().events, std::vector<LogEvent>(4, c.event));
-    EXPECT_TRUE(runState().dataFiles.empty());
-    EXPECT_TRUE(runState().resultFiles.empty());
-    for (const std::string& s : runState().variantSuffixes) EXPECT_FALSE(fs::exists(target(s))) << s;
+    EXPECT_TRUE(run.writeZoneFiles());
+    EXPECT_EQ(run.log(), std::vector<LogEvent>(4, c.event));
+    EXPECT_TRUE(run.outputs.dataFiles.empty());
+    EXPECT_TRUE(run.outputs.resultFiles.empty());
+    for (const std::string& s : run.outputs.variants.suffixes) EXPECT_FALSE(fs::exists(target(s))) << s;
   }
 }
 
 TEST_F(ZoneOutput, ZoneFileWithoutIoIsWrittenForEveryVariant) {
   zones(R"(<thermal_blocks><thermal_block input="a.xml"/><thermal_block input="dir.v2/b"/></thermal_blocks>)");
-  EXPECT_FALSE(writeZoneFiles());
-  EXPECT_TRUE(eventLog().events.empty());
-  const auto& suffixes = runState().variantSuffixes;
+  EXPECT_FALSE(run.writeZoneFiles());
+  EXPECT_TRUE(run.log().empty());
+  const auto& suffixes = run.outputs.variants.suffixes;
   std::vector<std::string> targets;
   for (const std::string& s : suffixes) targets.push_back(target(s));
-  EXPECT_EQ(runState().dataFiles, targets);
+  EXPECT_EQ(run.outputs.dataFiles, targets);
   // Several blocks: the zone file's result path per variant, here empty.
-  EXPECT_EQ(runState().resultFiles, std::vector<std::string>(4, ""));
+  EXPECT_EQ(run.outputs.resultFiles, std::vector<std::string>(4, ""));
   EXPECT_EQ(readFile(target("_90")),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zutdata>\n  <version value=\"5\"/>\n  <thermal_blocks>\n"
             "    <thermal_block input=\"a_90.xml\"/>\n    <thermal_block input=\"dir.v2/b_90\"/>\n"
@@ -69,11 +71,11 @@ TEST_F(ZoneOutput, ZoneFileWithoutIoIsWrittenForEveryVariant) {
 TEST_F(ZoneOutput, ZoneVariantThatCannotBeSavedIsReportedAndTheOthersWritten) {
   zones(R"(<io output="r.xml" log="l.log"/><thermal_blocks><thermal_block input="a.xml"/></thermal_blocks>)");
   fs::create_directory(target("_180"));
-  EXPECT_TRUE(writeZoneFiles());
-  EXPECT_EQ(eventLog().events, (std::vector<LogEvent>{{1016, {target("_180")}}}));
-  EXPECT_EQ(runState().dataFiles, (std::vector<std::string>{target("_0"), target("_90"), target("_270")}));
+  EXPECT_TRUE(run.writeZoneFiles());
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1016, {target("_180")}}}));
+  EXPECT_EQ(run.outputs.dataFiles, (std::vector<std::string>{target("_0"), target("_90"), target("_270")}));
   // The result paths of all four variants, the unsaved one included.
-  EXPECT_EQ(runState().resultFiles, (std::vector<std::string>{"r_0.xml", "r_90.xml", "r_180.xml", "r_270.xml"}));
+  EXPECT_EQ(run.outputs.resultFiles, (std::vector<std::string>{"r_0.xml", "r_90.xml", "r_180.xml", "r_270.xml"}));
 }
 
 }  // namespace

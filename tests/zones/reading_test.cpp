@@ -6,7 +6,7 @@
 #include "materials/materials.h"
 #include "run/events.h"
 #include "run/phases.h"
-#include "run/run_state.h"
+#include "support/test_run.h"
 #include "support/test_support.h"
 #include "zones/zones.h"
 
@@ -15,9 +15,9 @@ namespace {
 
 using test::ScopedCwd;
 using test::TempDir;
+using test::TestRun;
 using test::writeFile;
 
-std::vector<LogEvent> events() { return eventLog().events; }
 
 // Border constructions of the first block's material file, with the classes
 // their "ashraetype" gives a border next to a semiheated block.
@@ -63,8 +63,9 @@ std::string border(const char* a, const char* b, const char* part, const char* e
 
 class ZoneReading : public ::testing::Test {
  protected:
+  TestRun run;
+
   ZoneReading() : cwd_(dir_.path()) {
-    resetRun();
     writeFile("ma.xml", materialFile(true));
     writeFile("mb.xml", materialFile(false));
     writeFile("res.xml", geometryFile("residential", "ma.xml"));
@@ -74,9 +75,9 @@ class ZoneReading : public ::testing::Test {
   }
   bool read(const std::string& zoneText) {
     writeFile("z.xml", zoneText);
-    return readZoneFile("z.xml");
+    return run.readZoneFile("z.xml");
   }
-  const MUTData& material(int i) const { return runState().materialFiles.at(i); }
+  const MUTData& material(int i) const { return run.model.materialFiles.at(i); }
   TempDir dir_;
   ScopedCwd cwd_;
 };
@@ -109,23 +110,23 @@ TEST_F(ZoneReading, FailuresOfTheBlockStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetRun();
+    run.reset();
     std::filesystem::remove("z.xml");
     if (!c.zone.empty()) writeFile("z.xml", c.zone);
-    EXPECT_TRUE(readZoneFile("z.xml"));
-    EXPECT_EQ(events(), c.events);
-    EXPECT_EQ(runState().geometries.size(), c.geometries);
+    EXPECT_TRUE(run.readZoneFile("z.xml"));
+    EXPECT_EQ(run.log(), c.events);
+    EXPECT_EQ(run.model.geometries.size(), c.geometries);
     // The borders are never looked at.
-    EXPECT_TRUE(runState().zones.borderClasses.empty());
-    for (const MUTData& m : runState().materialFiles) EXPECT_TRUE(m.parts.at("p_entrance").occupancies.empty());
+    EXPECT_TRUE(run.model.zones.borderClasses.empty());
+    for (const MUTData& m : run.model.materialFiles) EXPECT_TRUE(m.parts.at("p_entrance").occupancies.empty());
   }
 }
 
 TEST_F(ZoneReading, VersionOtherThanFiveIsAWarning) {
   EXPECT_FALSE(read(zoneFile(threeBlocks, "", "5.0")));
-  EXPECT_EQ(events(), (std::vector<LogEvent>{{2011, {"5"}}}));
-  EXPECT_EQ(runState().zones.blockIndexByName, (std::map<std::string, int>{{"office", 2}, {"res", 0}, {"semi", 1}}));
-  EXPECT_EQ(runState().zones.path(), "z.xml");
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{2011, {"5"}}}));
+  EXPECT_EQ(run.model.zones.blockIndexByName, (std::map<std::string, int>{{"office", 2}, {"res", 0}, {"semi", 1}}));
+  EXPECT_EQ(run.model.zones.path(), "z.xml");
 }
 
 TEST_F(ZoneReading, BordersNextToSemiheatedBlocksMarkTheirConstructions) {
@@ -146,8 +147,8 @@ TEST_F(ZoneReading, BordersNextToSemiheatedBlocksMarkTheirConstructions) {
   borders += border("res", "nowhere", "p_none", "ashraeexisting=\"true\"");
   expected.insert(expected.end(), {11, 0, 0, 0, 0});
   ASSERT_FALSE(read(zoneFile(threeBlocks, borders)));
-  EXPECT_TRUE(events().empty());
-  EXPECT_EQ(runState().zones.borderClasses, expected);
+  EXPECT_TRUE(run.log().empty());
+  EXPECT_EQ(run.model.zones.borderClasses, expected);
 
   const MUTData& ma = material(0);
   const MUTData& mb = material(1);
@@ -177,7 +178,7 @@ TEST_F(ZoneReading, BordersNextToSemiheatedBlocksMarkTheirConstructions) {
 
 TEST_F(ZoneReading, BorderBetweenBlocksWithoutSemiheatedSideChangesNothing) {
   ASSERT_FALSE(read(zoneFile(threeBlocks, border("office", "res", "p_entrance"))));
-  EXPECT_EQ(runState().zones.borderClasses, (std::vector<AshraeType>{0}));
+  EXPECT_EQ(run.model.zones.borderClasses, (std::vector<AshraeType>{0}));
   EXPECT_TRUE(material(0).parts.at("p_entrance").ashraeTypes.empty());
   EXPECT_EQ(material(0).occupancies, (std::set<std::string>{"nonresidential", "residential"}));
 }
@@ -186,9 +187,9 @@ TEST_F(ZoneReading, BorderNamingAnUnknownBlockStopsTheReading) {
   std::string borders = border("res", "semi", "p_entrance") + border("res", "storage", "p_curtain") +
                         border("semi", "res", "p_other");
   EXPECT_TRUE(read(zoneFile(threeBlocks, borders)));
-  EXPECT_TRUE(events().empty());
+  EXPECT_TRUE(run.log().empty());
   // Marks before it stay; the failing border and those after it get none.
-  EXPECT_EQ(runState().zones.borderClasses, (std::vector<AshraeType>{10, 0}));
+  EXPECT_EQ(run.model.zones.borderClasses, (std::vector<AshraeType>{10, 0}));
   EXPECT_TRUE(material(1).parts.at("p_curtain").occupancies.empty());
 }
 
@@ -196,17 +197,17 @@ TEST_F(ZoneReading, LaterBlockOfTheSameNameIsTheOneBordersReach) {
   std::string blocks = "<thermal_block name=\"b\" input=\"office.xml\"/><thermal_block name=\"b\" input=\"semi.xml\"/>"
                        "<thermal_block input=\"res.xml\"/>";
   ASSERT_FALSE(read(zoneFile(blocks, border("", "b", "p_entrance"))));
-  EXPECT_EQ(runState().geometries.size(), 3u);
-  EXPECT_EQ(runState().zones.blockIndexByName, (std::map<std::string, int>{{"", 2}, {"b", 1}}));
+  EXPECT_EQ(run.model.geometries.size(), 3u);
+  EXPECT_EQ(run.model.zones.blockIndexByName, (std::map<std::string, int>{{"", 2}, {"b", 1}}));
   // The later "b" is semiheated, so the border is marked.
-  EXPECT_EQ(runState().zones.borderClasses, (std::vector<AshraeType>{10}));
+  EXPECT_EQ(run.model.zones.borderClasses, (std::vector<AshraeType>{10}));
 }
 
 TEST_F(ZoneReading, BlocksSharingOneMaterialFileMarkItOnce) {
   writeFile("semi_a.xml", geometryFile("semiheated", "ma.xml"));
   std::string blocks = "<thermal_block name=\"r\" input=\"res.xml\"/><thermal_block name=\"s\" input=\"semi_a.xml\"/>";
   ASSERT_FALSE(read(zoneFile(blocks, border("s", "r", "p_curtain"))));
-  ASSERT_EQ(runState().materialFiles.size(), 1u);
+  ASSERT_EQ(run.model.materialFiles.size(), 1u);
   EXPECT_EQ(material(0).parts.at("p_curtain").ashraeTypes, (std::set<AshraeType>{9}));
   EXPECT_EQ(material(0).parts.at("p_curtain").occupancies, (std::set<std::string>{"semiheated"}));
 }
@@ -233,7 +234,7 @@ TEST(SkylightRoofRatio, IsSetOnceTheModelIsRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetRun();
+    TestRun run;
     TempDir dir;
     ScopedCwd cwd(dir.path());
     writeFile("job.xml",
@@ -248,9 +249,9 @@ TEST(SkylightRoofRatio, IsSetOnceTheModelIsRead) {
                                    "<building_parts>") +
                            c.parts + "</building_parts></building></vutdata>");
     writeFile("z.xml", zoneFile("<thermal_block name=\"g\" input=\"g.xml\"/>", ""));
-    ASSERT_FALSE(readJobFile("job.xml"));
-    EXPECT_TRUE(events().empty());
-    EXPECT_DOUBLE_EQ(runState().areas.skylightRoofRatio, c.ratio);
+    ASSERT_FALSE(readJobFile(run, "job.xml"));
+    EXPECT_TRUE(run.log().empty());
+    EXPECT_DOUBLE_EQ(run.model.areas.skylightRoofRatio, c.ratio);
   }
 }
 

@@ -17,7 +17,7 @@ enum class Severity { exception, error, warning };
 
 enum class Event {
 #define QORBB_EVENT(name, code, severity, argumentCount, text, arguments, step, meaning) name,
-#include "run/event_catalogue.inc"
+#include "events/event_catalogue.inc"
 #undef QORBB_EVENT
 };
 
@@ -56,7 +56,7 @@ inline constexpr std::string_view kCoreStep = "the simulation core step (after t
 inline constexpr EventInfo kRows[] = {
 #define QORBB_EVENT(name, code, severity, argumentCount, text, arguments, step, meaning) \
   {Event::name, #name, code, Severity::severity, argumentCount, text, arguments, step, meaning},
-#include "run/event_catalogue.inc"
+#include "events/event_catalogue.inc"
 #undef QORBB_EVENT
 };
 
@@ -64,12 +64,12 @@ inline constexpr EventInfo kRows[] = {
 // words stay out of the shared library.
 inline constexpr int kCodes[] = {
 #define QORBB_EVENT(name, code, severity, argumentCount, text, arguments, step, meaning) code,
-#include "run/event_catalogue.inc"
+#include "events/event_catalogue.inc"
 #undef QORBB_EVENT
 };
 inline constexpr int kArgumentCounts[] = {
 #define QORBB_EVENT(name, code, severity, argumentCount, text, arguments, step, meaning) argumentCount,
-#include "run/event_catalogue.inc"
+#include "events/event_catalogue.inc"
 #undef QORBB_EVENT
 };
 

@@ -1,14 +1,9 @@
-#include "run/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "geometry/geometry.h"
-#include "rules/fenestration.h"
-#include "run/events.h"
-#include "run/output_guard.h"
-#include "run/run_state.h"
 #include "xml/number.h"
 
 namespace qorbb {
@@ -48,7 +43,7 @@ bool isShare(double value) { return value > 0 && value <= 1; }
 // What an edition adds to the tables: its name, the skylight limit and the
 // window-to-wall ratio of each building area type. A file without them keeps
 // the limits of 90.1-2007.
-void readEditionRules(Element root, Settings& settings) {
+void readEditionRules(Element root, Settings& settings, EventSink& events) {
   settings.edition = getAttribute(findChild(root, "edition"), "value");
   std::string skylight = getAttribute(findChild(root, "fenestration_limits"), "skylight_roof");
   if (!skylight.empty()) {
@@ -56,7 +51,7 @@ void readEditionRules(Element root, Settings& settings) {
     if (isShare(value)) {
       settings.skylightLimit = value;
     } else {
-      reportEvent(Event::baselineShareOutOfRange, {"skylight_roof", skylight});
+      events.report(Event::baselineShareOutOfRange, {"skylight_roof", skylight});
     }
   }
   Element types = findChild(root, "building_area_types");
@@ -66,7 +61,7 @@ void readEditionRules(Element root, Settings& settings) {
     std::string wwr = getAttribute(type, "wwr");
     double value = parseNumber(wwr);
     if (name.empty() || !isShare(value)) {
-      reportEvent(Event::baselineShareOutOfRange, {name, wwr});
+      events.report(Event::baselineShareOutOfRange, {name, wwr});
       continue;
     }
     if (!findBuildingAreaType(settings.buildingAreaTypes, name)) settings.buildingAreaTypes.push_back({name, value});
@@ -80,7 +75,7 @@ void readEditionRules(Element root, Settings& settings) {
     if (isShare(parseNumber(value))) {
       *text = value;
     } else {
-      reportEvent(Event::baselineShareOutOfRange, {attribute, value});
+      events.report(Event::baselineShareOutOfRange, {attribute, value});
     }
   }
 }
@@ -120,15 +115,20 @@ void readClimateTables(Element root, Settings& settings) {
 
 }  // namespace
 
-std::optional<SettingsFile> readSettingsFile(const std::string& path) {
+std::optional<SettingsFile> readSettingsFile(const std::string& path, EventSink& events) {
+  return readSettingsFile(path, path, events);
+}
+
+std::optional<SettingsFile> readSettingsFile(const std::string& path, const std::string& openedPath,
+                                             EventSink& events) {
   SettingsFile file;
-  file.document.load(path);
+  file.document.load(openedPath, path);
   if (!file.document.hasDocument()) {
-    reportEvent(Event::settingsFileUnreadable, {path});
+    events.report(Event::settingsFileUnreadable, {path});
     return std::nullopt;
   }
   Element root = file.document.rootElement("qorbbsettings");
-  if (getAttribute(findChild(root, "version"), "value") != "2") reportEvent(Event::settingsVersionDiffers, {"2"});
+  if (getAttribute(findChild(root, "version"), "value") != "2") events.report(Event::settingsVersionDiffers, {"2"});
 
   Settings& settings = file.settings;
   Element defaults = findChild(root, "defaults");
@@ -145,17 +145,17 @@ std::optional<SettingsFile> readSettingsFile(const std::string& path) {
     double value = parseNumber(getAttribute(defaults, r.attribute));
     // Written as a negated range test so that NaN is reported too. A value
     // that is no finite number is used like an absent one, as 0.
-    if (!(value >= 0.001 && value <= 100)) reportEvent(Event::surfaceResistanceOutOfRange, {r.attribute});
+    if (!(value >= 0.001 && value <= 100)) events.report(Event::surfaceResistanceOutOfRange, {r.attribute});
     settings.surfaces.*r.member = std::isfinite(value) ? value : 0.0;
   }
 
   settings.roofSolarAbsorptance = getAttribute(defaults, "roof_solar_abs");
   double absorptance = parseNumber(settings.roofSolarAbsorptance);
-  if (!(absorptance > 0 && absorptance <= 100)) reportEvent(Event::roofAbsorptanceOutOfRange);
+  if (!(absorptance > 0 && absorptance <= 100)) events.report(Event::roofAbsorptanceOutOfRange);
 
   settings.extensions = readExtensions(root);
   settings.slabTable = readSlabTable(root);
-  readEditionRules(root, settings);
+  readEditionRules(root, settings, events);
   readClimateTables(root, settings);
   Element templates = findChild(partTemplates(file.document), "building_parts");
   for (Element wall = findChild(templates, "wall"); wall; wall = findNextSibling(wall, "wall")) {
@@ -168,57 +168,22 @@ std::optional<SettingsFile> readSettingsFile(const std::string& path) {
   return file;
 }
 
-bool readSettings() {
-  RunState& state = runState();
-  std::optional<SettingsFile> file = readSettingsFile(state.settingsPath);
-  if (!file) return true;
-  rememberInputFile(state.inputFiles, state.settingsPath);
-  state.settingsDocument = std::move(file->document);
-  state.settings = std::move(file->settings);
-  return false;
-}
-
-std::string partNameExtension(const Settings& settings, std::string_view key) {
+std::string partNameExtension(const Settings& settings, std::string_view key, EventSink& events) {
   PartNameExtension ext = qorbb::partNameExtension(settings.extensions, key);
-  if (ext.missing) reportEvent(Event::extensionMissing, {std::string(key)});
+  if (ext.missing) events.report(Event::extensionMissing, {std::string(key)});
   return std::move(ext.text);
 }
 
 std::string extendPartName(const Settings& settings, std::string_view base, std::string_view first,
-                           std::string_view second) {
+                           std::string_view second, EventSink& events) {
   ExtendedPartName extended = qorbb::extendPartName(settings.extensions, base, first, second);
-  if (extended.firstMissing) reportEvent(Event::extensionMissing, {std::string(first)});
-  if (extended.secondMissing) reportEvent(Event::pairExtensionMissing, {std::string(second)});
+  if (extended.firstMissing) events.report(Event::extensionMissing, {std::string(first)});
+  if (extended.secondMissing) events.report(Event::pairExtensionMissing, {std::string(second)});
   return std::move(extended.name);
 }
 
-std::string classPartName(const Settings& settings, AshraeType code, std::string_view key) {
-  return className(code) + partNameExtension(settings, key);
-}
-
-std::string fenestrationRow(RunState& state, AshraeType code, std::string_view group, std::string_view occupancy) {
-  const std::string& row = rowName(code, state.areas.skylightRoofRatio);
-  if (!isVerticalFenestration(code) && !isSkylightType(code)) return row;
-  const ClimateTable& table = climateTable(state.settings, state.climateZone);
-  if (table.row(row)) return row;
-  const BandRows& rows = isSkylightType(code) ? table.skylightBands : table.windowBands;
-  if (rows.names.empty()) return row;
-  if (!state.fenestrationComputed) computeBaselineFenestration(state);
-  double ratio = state.baselineSkylightShare;
-  if (isVerticalFenestration(code) && state.settings.stableBaseline) {
-    auto category = state.categoryWindowRatio.find(occupancy);
-    ratio = category != state.categoryWindowRatio.end() ? category->second : 0;
-  } else if (isVerticalFenestration(code)) {
-    auto typed = state.typedGroups.find(group);
-    ratio = typed != state.typedGroups.end() ? typed->second.baselineRatio : state.untypedWindowRatio;
-  }
-  return rows.names[bandOf(rows.bands, ratio)];
-}
-
-FenestrationRows fenestrationRows(RunState& state) {
-  return [&state](AshraeType code, std::string_view group, std::string_view occupancy) {
-    return fenestrationRow(state, code, group, occupancy);
-  };
+std::string classPartName(const Settings& settings, AshraeType code, std::string_view key, EventSink& events) {
+  return className(code) + partNameExtension(settings, key, events);
 }
 
 Element partTemplates(const CXmlDoc& settingsDocument) {

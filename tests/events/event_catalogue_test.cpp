@@ -1,7 +1,7 @@
 // The event catalogue: finding its rows, and events in words.
 #include <gtest/gtest.h>
 
-#include "run/event_catalogue.h"
+#include "events/event_catalogue.h"
 
 namespace qorbb {
 namespace {

@@ -1,29 +1,27 @@
 // Reading the settings file and composing baseline part names from its
 // part-name extensions.
-#include "run/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "run/events.h"
-#include "run/run_state.h"
+#include "support/test_run.h"
 #include "support/test_support.h"
 
 namespace qorbb {
 namespace {
 
 using test::TempDir;
+using test::TestRun;
 
-std::vector<LogEvent> events() { return eventLog().events; }
-
-// A fresh run that has read the given settings text. True on failure.
-bool readSettingsText(const TempDir& dir, const std::string& text) {
-  resetRun();
+// The run made fresh, having read the given settings text. True on failure.
+bool readSettingsText(TestRun& run, const TempDir& dir, const std::string& text) {
+  run.reset();
   std::string path = (dir / "settings.xml").string();
   test::writeFile(path, text);
-  runState().settingsPath = path;
-  return readSettings();
+  run.job.settingsPath = path;
+  return run.readSettings();
 }
 
 std::string withDefaults(const std::string& attributes) {
@@ -36,21 +34,22 @@ const char* const allValid =
 
 TEST(Settings, MissingOrMalformedFileFailsWith1008) {
   TempDir dir;
-  resetRun();
-  runState().settingsPath = (dir / "absent.xml").string();
-  EXPECT_TRUE(readSettings());
-  EXPECT_EQ(events(), (std::vector<LogEvent>{{1008, {(dir / "absent.xml").string()}}}));
+  TestRun run;
+  run.job.settingsPath = (dir / "absent.xml").string();
+  EXPECT_TRUE(run.readSettings());
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1008, {(dir / "absent.xml").string()}}}));
 
-  EXPECT_TRUE(readSettingsText(dir, "<qorbbsettings>"));
-  EXPECT_EQ(events(), (std::vector<LogEvent>{{1008, {(dir / "settings.xml").string()}}}));
+  EXPECT_TRUE(readSettingsText(run, dir, "<qorbbsettings>"));
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1008, {(dir / "settings.xml").string()}}}));
 }
 
 TEST(Settings, ReadsTheSurfaceResistancesInOrder) {
   TempDir dir;
-  ASSERT_FALSE(readSettingsText(dir, withDefaults(
+  TestRun run;
+  ASSERT_FALSE(readSettingsText(run, dir, withDefaults(
                                          "wall_ext_res=\"1\" wall_int_res=\"2\" roof_ext_res=\"3\" roof_int_res=\"4\" "
                                          "floor_int_res=\"5\" floor_ext_res=\"6.5\" roof_solar_abs=\"70\"")));
-  const Settings& s = runState().settings;
+  const Settings& s = run.job.settings;
   EXPECT_EQ(s.surfaces.wallExt, 1);
   EXPECT_EQ(s.surfaces.wallInt, 2);
   EXPECT_EQ(s.surfaces.roofExt, 3);
@@ -58,11 +57,12 @@ TEST(Settings, ReadsTheSurfaceResistancesInOrder) {
   EXPECT_EQ(s.surfaces.floorInt, 5);
   EXPECT_EQ(s.surfaces.floorExt, 6.5);
   EXPECT_EQ(s.roofSolarAbsorptance, "70");
-  EXPECT_TRUE(events().empty());
+  EXPECT_TRUE(run.log().empty());
 }
 
 TEST(Settings, ReportsEachDefaultOutOfRange) {
   TempDir dir;
+  TestRun run;
   struct Case {
     const char* name;
     std::string text;
@@ -101,21 +101,21 @@ TEST(Settings, ReportsEachDefaultOutOfRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(readSettingsText(dir, c.text));
-    EXPECT_EQ(events(), c.events);
+    EXPECT_FALSE(readSettingsText(run, dir, c.text));
+    EXPECT_EQ(run.log(), c.events);
   }
 }
 
 TEST(Settings, ReadingAFileGivesItsValuesAndLeavesTheRunAlone) {
   TempDir dir;
-  resetRun();
+  TestRun run;
   const std::string path = (dir / "settings.xml").string();
   test::writeFile(path, "<qorbbsettings><version value=\"2\"/><defaults wall_ext_res=\"0.5\" roof_solar_abs=\"70\"/>"
                         "<partnameextensions><semiheated ext=\"_sh\"/></partnameextensions>"
                         "<ashrae_90_1><table_a6_3><pair f=\"0.5\" r=\"1\"/><pair f=\"\"/></table_a6_3>"
                         "<part_templates><building_parts><wall name=\"w1\"/><window name=\"x\"/><wall name=\"w2\"/>"
                         "</building_parts></part_templates></ashrae_90_1></qorbbsettings>");
-  std::optional<SettingsFile> file = readSettingsFile(path);
+  std::optional<SettingsFile> file = readSettingsFile(path, run.events);
   ASSERT_TRUE(file);
   EXPECT_TRUE(file->document.rootElement("qorbbsettings"));
   EXPECT_EQ(file->settings.surfaces.wallExt, 0.5);
@@ -124,16 +124,16 @@ TEST(Settings, ReadingAFileGivesItsValuesAndLeavesTheRunAlone) {
   EXPECT_EQ(file->settings.slabTable->pairs.size(), 1u);
   EXPECT_EQ(file->settings.slabTable->incompletePairs, 1);
   EXPECT_EQ(file->settings.partTemplateNames, (std::vector<std::string>{"w1", "w2"}));
-  EXPECT_FALSE(runState().settingsDocument.hasDocument());
-  EXPECT_EQ(runState().settings.surfaces.wallExt, 0);
+  EXPECT_FALSE(run.job.settingsDocument.hasDocument());
+  EXPECT_EQ(run.job.settings.surfaces.wallExt, 0);
 
-  EXPECT_FALSE(readSettingsFile((dir / "absent.xml").string()));
-  EXPECT_EQ(events().back(), (LogEvent{1008, {(dir / "absent.xml").string()}}));
+  EXPECT_FALSE(readSettingsFile((dir / "absent.xml").string(), run.events));
+  EXPECT_EQ(run.log().back(), (LogEvent{1008, {(dir / "absent.xml").string()}}));
 }
 
 TEST(Settings, ClimateTablesAreReadOnceAsTheAdaptersReadThem) {
   TempDir dir;
-  resetRun();
+  TestRun run;
   const std::string path = (dir / "settings.xml").string();
   // An attribute default of the file's own declarations reads like a written
   // value; only the first table and the first row of a name count, and every
@@ -146,7 +146,7 @@ TEST(Settings, ClimateTablesAreReadOnceAsTheAdaptersReadThem) {
                         "<fenestr_x wwr_band=\"ten\"/><sky_0_2 srr_band=\"0-2\"/><fenestr_0_10 wwr_band=\"10-20\"/>"
                         "</table_5_5_4><table_5_5_4><roofs_ins_above_deck nonres=\"5\"/></table_5_5_4>"
                         "<table_9_9><walls_steel_framed nonres=\"3\"/></table_9_9></ashrae_90_1></qorbbsettings>");
-  std::optional<SettingsFile> file = readSettingsFile(path);
+  std::optional<SettingsFile> file = readSettingsFile(path, run.events);
   ASSERT_TRUE(file);
   const auto& tables = file->settings.climateTables;
   ASSERT_EQ(tables.size(), 1u);
@@ -172,17 +172,18 @@ TEST(Settings, ClimateTablesAreReadOnceAsTheAdaptersReadThem) {
   ASSERT_EQ(table.windowBands.bands.size(), 2u);
   EXPECT_EQ(table.windowBands.bands[1].low, 10);
   EXPECT_EQ(table.skylightBands.names, (std::vector<std::string>{"sky_0_2"}));
-  EXPECT_TRUE(events().empty());  // a value is judged where it is used
+  EXPECT_TRUE(run.log().empty());  // a value is judged where it is used
 }
 
 TEST(Settings, ValuesOutOfRangeAreKeptAsRead) {
   TempDir dir;
-  ASSERT_FALSE(readSettingsText(dir, "<qorbbsettings><version value=\"2\"/>"
+  TestRun run;
+  ASSERT_FALSE(readSettingsText(run, dir, "<qorbbsettings><version value=\"2\"/>"
                                      "<defaults wall_ext_res=\"250\" roof_solar_abs=\"-5x\"/>"
                                      "<defaults wall_ext_res=\"0.04\"/></qorbbsettings>"));
-  EXPECT_EQ(runState().settings.surfaces.wallExt, 250);  // only the first "defaults" counts
-  EXPECT_EQ(runState().settings.surfaces.floorExt, 0);
-  EXPECT_EQ(runState().settings.roofSolarAbsorptance, "-5x");
+  EXPECT_EQ(run.job.settings.surfaces.wallExt, 250);  // only the first "defaults" counts
+  EXPECT_EQ(run.job.settings.surfaces.floorExt, 0);
+  EXPECT_EQ(run.job.settings.roofSolarAbsorptance, "-5x");
 }
 
 const char* const extensions =
@@ -194,53 +195,56 @@ const char* const extensions =
 
 TEST(Settings, PartNamesJoinTheExtensions) {
   TempDir dir;
-  readSettingsText(dir, extensions);
-  eventLog().clear();
-  EXPECT_EQ(partNameExtension(runState().settings, "nonresidential"), "_nr");
-  EXPECT_EQ(partNameExtension(runState().settings, "fenestr_nonmetal"), "_fnm");  // the first element of a name
-  EXPECT_EQ(extendPartName(runState().settings, "win", "nonresidential", "fenestr_nonmetal"), "win_fnm_nr");
-  EXPECT_EQ(classPartName(runState().settings, 2, "nonresidential"), "walls_steel_framed_nr");
-  EXPECT_TRUE(events().empty());
+  TestRun run;
+  readSettingsText(run, dir, extensions);
+  run.events.clear();
+  EXPECT_EQ(partNameExtension(run.job.settings, "nonresidential", run.events), "_nr");
+  EXPECT_EQ(partNameExtension(run.job.settings, "fenestr_nonmetal", run.events), "_fnm");  // the first element of a name
+  EXPECT_EQ(extendPartName(run.job.settings, "win", "nonresidential", "fenestr_nonmetal", run.events), "win_fnm_nr");
+  EXPECT_EQ(classPartName(run.job.settings, 2, "nonresidential", run.events), "walls_steel_framed_nr");
+  EXPECT_TRUE(run.log().empty());
 }
 
 TEST(Settings, MissingExtensionsStandForThemselves) {
   TempDir dir;
-  readSettingsText(dir, extensions);
-  eventLog().clear();
+  TestRun run;
+  readSettingsText(run, dir, extensions);
+  run.events.clear();
   struct Case {
     std::function<std::string()> compose;
     std::string name;
     std::vector<LogEvent> events;
   } cases[] = {
-      {[] { return partNameExtension(runState().settings, "residential"); }, "residential", {{2016, {"residential"}}}},
-      {[] { return partNameExtension(runState().settings, "semiheated"); }, "semiheated", {{2016, {"semiheated"}}}},
-      {[] { return extendPartName(runState().settings, "win", "nonresidential", "fenestr_metal_other"); }, "winfenestr_metal_other_nr",
+      {[&] { return partNameExtension(run.job.settings, "residential", run.events); }, "residential", {{2016, {"residential"}}}},
+      {[&] { return partNameExtension(run.job.settings, "semiheated", run.events); }, "semiheated", {{2016, {"semiheated"}}}},
+      {[&] { return extendPartName(run.job.settings, "win", "nonresidential", "fenestr_metal_other", run.events); }, "winfenestr_metal_other_nr",
        {{2017, {"fenestr_metal_other"}}}},
-      {[] { return extendPartName(runState().settings, "win", "semiheated", "fenestr_nonmetal"); }, "win_fnmsemiheated",
+      {[&] { return extendPartName(run.job.settings, "win", "semiheated", "fenestr_nonmetal", run.events); }, "win_fnmsemiheated",
        {{2016, {"semiheated"}}}},
-      {[] { return extendPartName(runState().settings, "win", "residential", "mfother"); }, "winmfotherresidential",
+      {[&] { return extendPartName(run.job.settings, "win", "residential", "mfother", run.events); }, "winmfotherresidential",
        {{2016, {"residential"}}, {2017, {"mfother"}}}},
-      {[] { return classPartName(runState().settings, 0, "nonresidential"); }, "_nr", {}},
-      {[] { return classPartName(runState().settings, 12, "nonresidential"); }, "_nr", {}},
-      {[] { return classPartName(runState().settings, 2, "residential"); }, "walls_steel_framedresidential", {{2016, {"residential"}}}},
+      {[&] { return classPartName(run.job.settings, 0, "nonresidential", run.events); }, "_nr", {}},
+      {[&] { return classPartName(run.job.settings, 12, "nonresidential", run.events); }, "_nr", {}},
+      {[&] { return classPartName(run.job.settings, 2, "residential", run.events); }, "walls_steel_framedresidential", {{2016, {"residential"}}}},
   };
   for (const Case& c : cases) {
     // Every request reports again: ask twice.
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(c.name);
-      eventLog().clear();
+      run.events.clear();
       EXPECT_EQ(c.compose(), c.name);
-      EXPECT_EQ(events(), c.events);
+      EXPECT_EQ(run.log(), c.events);
     }
   }
 }
 
 TEST(Settings, NoExtensionsWithoutASettingsDocument) {
   TempDir dir;
-  readSettingsText(dir, "<other><partnameextensions><nonresidential ext=\"_nr\"/></partnameextensions></other>");
-  eventLog().clear();
-  EXPECT_EQ(partNameExtension(runState().settings, "nonresidential"), "nonresidential");
-  EXPECT_EQ(events(), (std::vector<LogEvent>{{2016, {"nonresidential"}}}));
+  TestRun run;
+  readSettingsText(run, dir, "<other><partnameextensions><nonresidential ext=\"_nr\"/></partnameextensions></other>");
+  run.events.clear();
+  EXPECT_EQ(partNameExtension(run.job.settings, "nonresidential", run.events), "nonresidential");
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{2016, {"nonresidential"}}}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "run/event_catalogue.h"
+#include "events/event_catalogue.h"
 
 #include <algorithm>
 
