@@ -1,13 +1,15 @@
 // qorbb_bench: times QORBB_run against the XML floor on synthetic models of
 // growing size, rotation on and off. Every measurement runs in a fresh child
 // process, so its peak resident memory is its own; the run and the floor
-// alternate, and medians are printed.
+// alternate, and medians are printed. Then runs at once: jobs per second of
+// four jobs on one, two and four host threads.
 #include <qorbb/qorbb.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -16,8 +18,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "floor.h"
@@ -195,6 +199,57 @@ void floodRows(const fs::path& dir, const std::vector<long long>& sizes, int rep
   }
 }
 
+// Runs at once: four jobs of a model each (same shape, other seeds), their
+// paths made absolute so that host threads sharing one working folder can
+// run them, on one, two and four threads that take the next job as they
+// finish one. Measured in this process; the medians of the repetitions.
+void threadRows(const fs::path& dir, long long parts, int reps, std::uint64_t seed) {
+  constexpr int jobCount = 4;
+  static const std::regex relativePath(R"re(\b(zutfile|settings|log|input|output|parts)="([^"/][^"]*)")re");
+  std::vector<std::string> jobs;
+  for (int k = 0; k < jobCount; ++k) {
+    GeneratedModel model =
+        prepare(dir / ("threads_" + std::to_string(parts) + "_" + std::to_string(k)), shapeFor(parts, 0, seed + k));
+    const fs::path folder = fs::absolute(model.folder);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      if (entry.path().extension() != ".xml" || entry.path().parent_path().filename() == "results") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      in.close();
+      const std::string absolute = std::regex_replace(text.str(), relativePath, "$1=\"" + folder.string() + "/$2\"");
+      if (absolute != text.str()) std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << absolute;
+    }
+    fs::create_directories(folder / "results");
+    jobs.push_back((folder / "job_rotate.xml").string());
+  }
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  std::printf("\nruns at once: %d jobs of %lld parts, rotation on, on host threads (%u cores)\n", jobCount, parts,
+              cores);
+  std::printf("%8s %4s %9s %9s %9s\n", "threads", "reps", "wall s", "jobs/s", "speed-up");
+  double single = 0;
+  for (int threads : {1, 2, 4}) {
+    std::vector<double> t;
+    for (int rep = 0; rep < reps; ++rep) {
+      std::atomic<int> next{0}, failed{0};
+      auto start = std::chrono::steady_clock::now();
+      std::vector<std::thread> pool;
+      for (int i = 0; i < threads; ++i) {
+        pool.emplace_back([&] {
+          for (int job = next++; job < jobCount; job = next++)
+            if (QORBB_run(jobs[static_cast<std::size_t>(job)].c_str()) != QORBB_OK) ++failed;
+        });
+      }
+      for (std::thread& thread : pool) thread.join();
+      t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      if (failed) throw std::runtime_error("a job run on host threads failed");
+    }
+    const double jobsPerSecond = jobCount / median(t);
+    if (threads == 1) single = jobsPerSecond;
+    std::printf("%8d %4d %9.3f %9.2f %9.2f\n", threads, reps, median(t), jobsPerSecond, jobsPerSecond / single);
+  }
+}
+
 std::string readText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream o;
@@ -274,11 +329,12 @@ std::vector<long long> parseSizes(const std::string& text) {
 
 void usage() {
   std::cout << "usage: qorbb_bench [--quick] [--sizes N,N,...] [--reps N] [--reps-large N] [--ppb N]\n"
-               "                   [--seed N] [--dir FOLDER] [--no-flood] [--rotation on|off|both]\n"
+               "                   [--seed N] [--dir FOLDER] [--no-flood] [--no-threads] [--rotation on|off|both]\n"
                "       qorbb_bench --generate FOLDER --blocks N --ppb N [--seed N] [--missing] [--mixed-borders]\n"
                "       qorbb_bench --smoke FOLDER\n"
                "Default: sizes 10000,100000,1000000; 5 repetitions (3 for a million parts or more).\n"
-               "--quick: sizes 10000,100000, 3 repetitions.\n";
+               "--quick: sizes 10000,100000, 3 repetitions.\n"
+               "Last, jobs per second of four 10,000-part jobs on 1, 2 and 4 host threads (--no-threads: not).\n";
 }
 
 }  // namespace
@@ -291,7 +347,7 @@ int main(int argc, char** argv) {
     int reps = 5, repsLarge = 3, ppb = 0, blocks = 0;
     std::uint64_t seed = 1;
     fs::path dir = fs::temp_directory_path() / "qorbb_bench";
-    bool flood = true, missing = false, mixedBorders = false;
+    bool flood = true, threads = true, missing = false, mixedBorders = false;
     std::string rotation = "both", generate;
     for (std::size_t i = 0; i < args.size(); ++i) {
       const std::string& a = args[i];
@@ -318,6 +374,8 @@ int main(int argc, char** argv) {
         dir = value();
       } else if (a == "--no-flood") {
         flood = false;
+      } else if (a == "--no-threads") {
+        threads = false;
       } else if (a == "--missing") {
         missing = true;
       } else if (a == "--mixed-borders") {
@@ -379,6 +437,7 @@ int main(int argc, char** argv) {
     }
     printTable(rows);
     if (flood) floodRows(dir, sizes, reps, seed);
+    if (threads) threadRows(dir, 10000, reps, seed);
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "qorbb_bench: " << e.what() << '\n';

@@ -10,6 +10,7 @@
 
 #include "events/event_catalogue.h"
 #include "qorbb/qorbb.h"
+#include "run/entry.h"
 #include "run/job.h"
 
 namespace qorbb::cli {
@@ -112,7 +113,9 @@ JobOutcome runJob(const std::string& jobPath, OutcomeFormat format, JobFolder fo
     }
   }
   JobOutcome outcome;
-  outcome.result = QORBB_run(runPath.c_str());
+  // The library's own entry, the one behind QORBB_run: the command is one
+  // program with one copy of the library in it.
+  outcome.result = qorbb::runJob(runPath.c_str());
   JobFile job = readJob(runPath);
   // The log as seen from where the command was started: the job's folder as
   // the job path writes it, then the log's path.

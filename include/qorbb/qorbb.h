@@ -32,8 +32,10 @@ extern "C" {
  * used as written: relative paths are resolved against the working directory).
  * Returns QORBB_OK, QORBB_FAILED or QORBB_NO_LOG. A null or empty jobPath,
  * or a job file that cannot be read (missing, a folder, not XML), gives
- * QORBB_NO_LOG: the log's name is in the job file. Never throws. Calls from
- * several threads at once take their turns: each runs whole, as if alone. */
+ * QORBB_NO_LOG: the log's name is in the job file. Never throws. Every call
+ * holds all of its run itself: calls from several threads run at the same
+ * time, each as if alone (jobs that write the same files excepted), and a
+ * call made from inside a run (by a simulation core) is a run of its own. */
 QORBB_API int QORBB_run(const char* jobPath);
 
 #ifdef __cplusplus
