@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "rules/fenestration.h"
+#include "rules/settings.h"
 
 namespace qorbb::test {
 namespace {
@@ -146,6 +147,53 @@ TEST(FenestrationBands, AGroupBroughtToATypesRatioTakesThatRatiosBand) {
       EXPECT_EQ(bandOf(vertical, result.baselineRatio), bandOf(vertical, target))
           << wall << " " << window << " " << target << " reached " << result.baselineRatio;
     }
+  }
+}
+
+// Which row of the climate table a baseline class takes: its own row where
+// the table has one, else the band its baseline ratio falls in; a class that
+// is no fenestration, or a table without bands of the kind, keeps its own.
+TEST(FenestrationRowName, OwnRowOrTheBandOfTheBaselineRatio) {
+  auto bands = [](std::vector<std::string> names, std::vector<Band> bands) {
+    return BandRows{std::move(names), std::move(bands)};
+  };
+  ClimateTable banded{"table_g3_4",
+                      {{"fenestr_mfother", {}}, {"fv_0_10", {}}, {"fv_10_20", {}}, {"fv_20_30", {}},
+                       {"fv_30_40", {}}, {"sky_0_2", {}}, {"sky_2_100", {}}},
+                      bands({"fv_0_10", "fv_10_20", "fv_20_30", "fv_30_40"}, {{0, 10}, {10, 20}, {20, 30}, {30, 40}}),
+                      bands({"sky_0_2", "sky_2_100"}, {{0, 2}, {2, 100}})};
+  ClimateTable windowsOnly = banded;
+  windowsOnly.skylightBands = {};
+  const ClimateTable plain{"table_5_5_5", {{"fenestr_nonmetal", {}}, {"skylight_curb_glass_0_2", {}}}, {}, {}};
+  constexpr AshraeType wall = 2, mfother = 8, nonmetal = 11, curbGlass = 12, sloped = 14;
+  struct Case {
+    const char* name;
+    const ClimateTable* table;
+    AshraeType code;
+    const char* ownRow;
+    double ratio;
+    const char* row;
+  } cases[] = {
+      {"a wall keeps its row, banded table or not", &banded, wall, "walls_steel_framed", 0.25, "walls_steel_framed"},
+      {"glazing with its own row in the table", &banded, mfother, "fenestr_mfother", 0.25, "fenestr_mfother"},
+      {"glazing without: the band of its ratio", &banded, nonmetal, "fenestr_nonmetal", 0.25, "fv_20_30"},
+      {"no glazing at all: the lowest band", &banded, nonmetal, "fenestr_nonmetal", 0, "fv_0_10"},
+      {"at a band's top: that band", &banded, nonmetal, "fenestr_nonmetal", 0.1, "fv_0_10"},
+      {"at the top, a unit off in the last place", &banded, nonmetal, "fenestr_nonmetal", 0.1 * 3, "fv_20_30"},
+      {"just above a top: the next band", &banded, nonmetal, "fenestr_nonmetal", 0.20001, "fv_20_30"},
+      {"at the highest top", &banded, nonmetal, "fenestr_nonmetal", 0.4, "fv_30_40"},
+      {"beyond the highest band: the highest", &banded, nonmetal, "fenestr_nonmetal", 0.8, "fv_30_40"},
+      {"a skylight at the top of its lowest band", &banded, curbGlass, "skylight_curb_glass_0_2", 0.02, "sky_0_2"},
+      {"a skylight above it", &banded, sloped, "skylight_sloped_2_5", 0.03, "sky_2_100"},
+      {"a skylight, the table banding only windows", &windowsOnly, curbGlass, "skylight_curb_glass_0_2", 0.03,
+       "skylight_curb_glass_0_2"},
+      {"a table without bands: the own row, also a missing one", &plain, mfother, "fenestr_mfother", 0.25,
+       "fenestr_mfother"},
+      {"a table without bands, a row it has", &plain, nonmetal, "fenestr_nonmetal", 0.25, "fenestr_nonmetal"},
+      {"no own row and no table row: the band", &banded, nonmetal, "", 0.15, "fv_10_20"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fenestrationRowName(*c.table, c.code, c.ownRow, c.ratio), c.row) << c.name;
   }
 }
 
