@@ -38,6 +38,7 @@ struct Options {
       buildingType;
   bool noRotate = false;
   bool force = false;
+  bool strict = false;
 };
 
 int runImport(const Options& o) {
@@ -49,6 +50,7 @@ int runImport(const Options& o) {
   options.rotate = !o.noRotate;
   options.buildingAreaType = o.buildingType;
   options.force = o.force;
+  options.strict = o.strict;
   if (o.settings.empty()) {
     const std::string name = bundledSettingsName(o.edition);
     options.settings = bundledSettings(name);
@@ -106,6 +108,9 @@ void addImportCommand(CLI::App& app, Dispatch& dispatch) {
       ->check(CLI::IsMember({"as-conditioned", "semiheated"}))
       ->type_name("MODE");
   sub->add_flag("--no-rotate", o->noRotate, "Write a job without the four rotated variants");
+  sub->add_flag("--strict", o->strict,
+                "Make the plausibility warnings errors: a U-value, R-value or SHGC no building assembly has, a "
+                "loop wound the wrong way; nothing is written then");
   sub->add_flag("--force", o->force,
                 "Import into a folder that holds files this import did not write: remove what an earlier "
                 "import and its runs wrote there (as its import_record.json lists them) and nothing else, "

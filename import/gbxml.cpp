@@ -130,15 +130,122 @@ std::optional<double> Reader::valueOf(Node owner, Node element, FactorOf factorO
   return si;
 }
 
-std::optional<std::vector<Point>> Reader::polygon(Node owner) {
+// A number of a RectangularGeometry: its element's text in the file's
+// length unit (or the geometry's own unit), in metres; angles in degrees.
+std::optional<double> Reader::rectangleValue(Node owner, Node geometry, const char* name, bool length) {
+  Node element = child(geometry, name);
+  auto v = element ? number(text(element)) : std::nullopt;
+  if (!v) {
+    fail(fmt::format("{}: its RectangularGeometry has no {} that is a number", describe(owner), name));
+    return std::nullopt;
+  }
+  if (!length) return *v;
+  double factor = lengthFactor_;
+  if (hasAttribute(geometry, "unit")) {
+    auto own = lengthFactor(attribute(geometry, "unit"));
+    if (!own) {
+      fail(fmt::format("{}: its RectangularGeometry has the unit \"{}\", which this import cannot convert",
+                       describe(owner), attribute(geometry, "unit")));
+      return std::nullopt;
+    }
+    factor = *own;
+  }
+  return *v * factor;
+}
+
+// The corner of a RectangularGeometry: its CartesianPoint, three
+// coordinates for a surface, two (along the host's width and up its height)
+// for an opening.
+std::optional<Point> Reader::rectangleCorner(Node owner, Node geometry, std::size_t coordinates) {
+  Node point = child(geometry, "CartesianPoint");
+  std::vector<Node> coords = children(point, "Coordinate");
+  if (coords.size() < coordinates || coords.size() > 3) {
+    fail(fmt::format("{}: its RectangularGeometry's CartesianPoint has {} coordinates, not {}", describe(owner),
+                     coords.size(), coordinates));
+    return std::nullopt;
+  }
+  double xyz[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < coordinates; ++i) {
+    auto v = number(text(coords[i]));
+    if (!v || !std::isfinite(*v * lengthFactor_)) {
+      fail(fmt::format("{}: coordinate \"{}\" is not a number", describe(owner), text(coords[i])));
+      return std::nullopt;
+    }
+    xyz[i] = *v * lengthFactor_;
+  }
+  return Point{xyz[0], xyz[1], xyz[2]};
+}
+
+// The polygon of a surface or an opening that carries a RectangularGeometry
+// and no PlanarGeometry: a surface's from its corner, azimuth, tilt, width
+// and height; an opening's in its surface's rectangle.
+std::optional<std::vector<Point>> Reader::rectangle(Node owner) {
+  Node geometry = child(owner, "RectangularGeometry");
+  const bool opening = named(owner, "Opening");
+  Node host = opening ? owner->parent : owner;
+  Node hostGeometry = child(host, "RectangularGeometry");
+  std::optional<Point> corner;
+  std::optional<double> azimuth, tilt;
+  if (opening && !child(host, "RectangularGeometry")) {
+    // The host's rectangle from its polygon: the azimuth and tilt of its
+    // normal, and its bottom-left corner seen from outside.
+    auto points = polygon(host);
+    if (!points) return std::nullopt;
+    const Point n = newellArea(*points).normal;
+    constexpr double degree = 3.14159265358979323846 / 180;
+    tilt = std::acos(std::clamp(n.z, -1.0, 1.0)) / degree;
+    azimuth = std::fabs(n.x) + std::fabs(n.y) < 1e-9 ? 0 : std::atan2(n.x, n.y) / degree;
+    const std::vector<Point> frame = rectanglePolygon({0, 0, 0}, *azimuth, *tilt, 1, 1);
+    const Point u = frame[1], v = frame[3];  // unit width and height directions
+    corner = points->front();
+    auto along = [](const Point& p, const Point& d) { return p.x * d.x + p.y * d.y + p.z * d.z; };
+    for (const Point& p : *points) {
+      const double dv = along(p, v) - along(*corner, v), du = along(p, u) - along(*corner, u);
+      if (dv < -1e-6 || (dv < 1e-6 && du < 0)) corner = p;
+    }
+  } else {
+    if (!hostGeometry) {
+      fail(fmt::format("{}: no PlanarGeometry PolyLoop, and a RectangularGeometry without a corner", describe(owner)));
+      return std::nullopt;
+    }
+    corner = rectangleCorner(host, hostGeometry, 3);
+    azimuth = rectangleValue(host, hostGeometry, "Azimuth", false);
+    tilt = rectangleValue(host, hostGeometry, "Tilt", false);
+  }
+  auto width = rectangleValue(owner, geometry, "Width", true);
+  auto height = rectangleValue(owner, geometry, "Height", true);
+  if (!ok()) return std::nullopt;
+  if (!opening) return rectanglePolygon(*corner, *azimuth, *tilt, *width, *height);
+  auto at = rectangleCorner(owner, geometry, 2);
+  if (!at) return std::nullopt;
+  return openingPolygon(*corner, *azimuth, *tilt, at->x, at->y, *width, *height);
+}
+
+std::optional<std::vector<Point>> Reader::polygon(Node owner, bool quiet) {
+  if (quiet) {
+    // The polygon if it can be read, and no failure if not; nor does it
+    // count as built from a rectangle.
+    const std::string kept = error_;
+    const bool listed = rectangular_.count(attribute(owner, "id")) > 0;
+    std::optional<std::vector<Point>> points = polygon(owner, false);
+    error_ = kept;
+    if (!listed) rectangular_.erase(attribute(owner, "id"));
+    return points;
+  }
   Node loop = child(child(owner, "PlanarGeometry"), "PolyLoop");
   if (!loop) {
-    fail(child(owner, "RectangularGeometry")
-             ? fmt::format("{}: no PlanarGeometry PolyLoop, only a RectangularGeometry, which this import "
-                           "does not read (export the polygons, PlanarGeometry, too)",
-                           describe(owner))
-             : fmt::format("{}: no PlanarGeometry PolyLoop", describe(owner)));
-    return std::nullopt;
+    if (!child(owner, "RectangularGeometry")) {
+      fail(fmt::format("{}: no PlanarGeometry PolyLoop", describe(owner)));
+      return std::nullopt;
+    }
+    auto points = rectangle(owner);
+    if (!points) return std::nullopt;
+    if (newellArea(*points).area <= 1e-9) {
+      fail(fmt::format("{}: its RectangularGeometry has no area", describe(owner)));
+      return std::nullopt;
+    }
+    rectangular_.insert(attribute(owner, "id"));
+    return points;
   }
   std::vector<Point> points;
   for (Node p : children(loop, "CartesianPoint")) {
@@ -282,11 +389,13 @@ ImportResult Reader::read(const std::filesystem::path& input) {
     fail(buildings.size() > 1 ? "gbXML: no Building has a Space" : "gbXML: the Building has no Space");
 
   groupBlocks(root, spaces);
+  if (ok()) gatherSpaceCorners(surfaces);
 
   for (Node s : surfaces) {
     if (!ok()) break;
     surface(s);
   }
+  model_.summary.rectangular.assign(rectangular_.begin(), rectangular_.end());
   if (ok()) finishNames();
   if (!ok()) {
     result.status = 1;

@@ -57,6 +57,17 @@ std::string Reader::materialFor(Node m, double& thickness) {
         "material {} ({}): neither conductivity nor R-value, 0.01 m at 1 W/mK assumed", id, name));
   }
   material.conductivity = conductivity;
+  // "R11 batt" at R 8.32 m2K/W: the I-P number of its name, labelled SI.
+  for (const std::string& said : {name, text(child(m, "Description"))}) {
+    const std::optional<double> ip = namedIpRValue(said);
+    if (ip && rValueLooksIp(thick / conductivity, *ip)) {
+      warn(m, fmt::format("material {} ({}): R {} m2K/W is near the I-P R-{} its name gives, which is R {} m2K/W "
+                          "in SI: an I-P value labelled SI?",
+                          id, name, formatNumber(thick / conductivity), formatNumber(*ip),
+                          formatNumber(*ip * 0.1761101838)));
+      break;
+    }
+  }
   materialIndex_[id] = static_cast<int>(model_.materials.size());
   materialThickness_[id] = thick;
   model_.materials.push_back(std::move(material));
@@ -128,8 +139,14 @@ int Reader::opaqueConstruction(Node s) {
   c.name = id;
   c.description = text(child(construction, "Name"));
   const std::string shared = sharedLayer(construction);
-  if (shared.empty()) layersResistance(construction, &c.layers);
+  double layered = 0;
+  if (shared.empty()) layered = layersResistance(construction, &c.layers);
   if (!ok()) return -1;
+  if (!c.layers.empty()) {
+    // With a wall's surface resistances, as the U-value stand-in takes them.
+    if (std::string why = implausibleU(AssemblyKind::opaque, 1.0 / (0.17 + layered)); !why.empty())
+      warn(construction, fmt::format("construction {} ({}): its layers give {}", id, c.description, why));
+  }
   if (c.layers.empty()) {
     auto u = valueOf(construction, child(construction, "U-value"), transmittanceFactor,
                      "WPerSquareMeterK");
@@ -140,6 +157,9 @@ int Reader::opaqueConstruction(Node s) {
     }
     // One layer of the resistance the U-value gives between the surfaces,
     // with ISO 6946 surface resistances of a wall (0.13 + 0.04).
+    if (u && *u > 0)
+      if (std::string why = implausibleU(AssemblyKind::opaque, *u); !why.empty())
+        warn(construction, fmt::format("construction {} ({}): {}", id, c.description, why));
     double r = (u && *u > 0) ? std::max(1.0 / *u - 0.17, 0.01) : 1.0;
     std::string material = "equivalent_" + id;
     model_.materials.push_back({material, "layer equivalent to " + id, 0.1 / r, {}, {}});
@@ -255,6 +275,12 @@ int Reader::windowConstruction(Node opening, const std::string& framingClass) {
   }
   c.totalTransmission = std::clamp(total, 0.0, 1.0) * 100;
   c.directTransmission = std::clamp(direct, 0.0, 1.0) * 100;
+  if (u && *u > 0)
+    if (std::string why = implausibleU(AssemblyKind::window, *u); !why.empty())
+      warn(type, fmt::format("window type {} ({}): {}", wt, c.description, why));
+  if (shgc)
+    if (std::string why = implausibleShgc(*shgc); !why.empty())
+      warn(type, fmt::format("window type {} ({}): {}", wt, c.description, why));
   return addConstruction(key, std::move(c));
 }
 
@@ -314,6 +340,8 @@ int Reader::openingConstruction(Node opening, const std::string& inputClass, boo
   if (glazed)
     model_.summary.standIns.push_back(fmt::format(
         "window construction {} ({}): no window type, solar transmission 50 % assumed", id, c.description));
+  if (std::string why = implausibleU(glazed ? AssemblyKind::window : AssemblyKind::door, c.uValue); !why.empty())
+    warn(construction, fmt::format("{} construction {} ({}): {}", what, id, c.description, why));
   return addConstruction(key, std::move(c));
 }
 

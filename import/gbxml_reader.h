@@ -62,8 +62,26 @@ class Reader {
   // The value of element in SI by its "unit" attribute; a missing unit is the
   // schema's SI default. Nothing when the element is absent or on failure.
   std::optional<double> valueOf(Node owner, Node element, FactorOf factorOf, const char* defaultUnit);
-  // The points of a surface's or an opening's PlanarGeometry PolyLoop, in metres.
-  std::optional<std::vector<Point>> polygon(Node owner);
+  // The points of a surface's or an opening's PlanarGeometry PolyLoop, in
+  // metres, else of its RectangularGeometry. Quiet: nothing, and no
+  // failure, when they cannot be read.
+  std::optional<std::vector<Point>> polygon(Node owner, bool quiet = false);
+  std::optional<std::vector<Point>> rectangle(Node owner);
+  std::optional<double> rectangleValue(Node owner, Node geometry, const char* name, bool length);
+  std::optional<Point> rectangleCorner(Node owner, Node geometry, std::size_t coordinates);
+  // The area of a surface or an opening for the summary; 0 when its
+  // polygon cannot be read.
+  double quietArea(Node owner) {
+    auto points = polygon(owner, true);
+    return points ? newellArea(*points).area : 0;
+  }
+  void skip(Node node, const std::string& type, double area, std::string why) {
+    model_.summary.skippedItems.push_back(
+        {named(node, "Opening") ? "opening" : "surface", type, attribute(node, "id"), area, std::move(why)});
+  }
+  void warn(Node node, std::string text) { model_.summary.warnings.push_back({attribute(node, "id"), std::move(text)}); }
+  // The corners around each space, for the winding of an envelope surface's loop.
+  void gatherSpaceCorners(const std::vector<Node>& surfaces);
 
   Node element(const std::map<std::string, Node>& index, const std::string& id, Node from,
                const char* attr, const char* kind) {
@@ -113,6 +131,10 @@ class Reader {
   std::map<std::string, int> materialIndex_;
   std::map<std::string, double> materialThickness_;
   std::set<std::array<int, 3>> borderKeys_;  // two blocks, ascending, and a construction
+  std::set<std::string> rectangular_;        // ids whose polygon came from a RectangularGeometry
+  // The corners of every surface around each space.
+  std::map<std::string, std::vector<Point>> spaceCorners_;
+  std::set<std::string> framingNoted_;       // window types whose default framing or curb is in the summary
   ImportedModel model_;
 };
 

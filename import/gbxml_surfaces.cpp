@@ -1,6 +1,8 @@
 // The surfaces and openings of a gbXML building as building parts and
 // borders, and its spaces grouped into thermal blocks.
 #include <algorithm>
+#include <cctype>
+#include <initializer_list>
 #include <cmath>
 #include <map>
 #include <set>
@@ -33,7 +35,44 @@ std::string fileStem(const std::string& name) {
   return out.empty() ? "block" : out.substr(0, 60);
 }
 
+Point centroid(const std::vector<Point>& points) {
+  Point c;
+  for (const Point& p : points) c = {c.x + p.x, c.y + p.y, c.z + p.z};
+  const double n = static_cast<double>(points.size());
+  return {c.x / n, c.y / n, c.z / n};
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool mentions(std::string_view text, std::initializer_list<const char*> words) {
+  const std::string low = lower(text);
+  return std::any_of(words.begin(), words.end(), [&](const char* w) { return low.find(w) != std::string::npos; });
+}
+
+const char* className(Tilt cls) {
+  return cls == Tilt::upward ? "roof" : cls == Tilt::vertical ? "wall" : "floor";
+}
+
 }  // namespace
+
+// The corners of the surfaces around each space. A wall with every corner
+// of its space in front of it, on the side its normal points to, faces
+// into the space: its loop is wound clockwise seen from outside. A space
+// with corners on both sides of the wall (not convex there) says nothing.
+void Reader::gatherSpaceCorners(const std::vector<Node>& surfaces) {
+  for (Node s : surfaces) {
+    auto points = polygon(s, true);
+    if (!points) continue;
+    for (Node a : children(s, "AdjacentSpaceId")) {
+      std::vector<Point>& corners = spaceCorners_[attribute(a, "spaceIdRef")];
+      corners.insert(corners.end(), points->begin(), points->end());
+    }
+  }
+}
 
 // One thermal block per zone, in the order of the zones; a space without a
 // zone is a block of its own. When unconditioned spaces are semiheated,
@@ -111,11 +150,13 @@ void Reader::envelopeOpenings(const std::vector<Node>& openings, ModelBlock& blo
     std::string type = attribute(o, "openingType");
     if (type == "Air") {
       ++model_.summary.skipped["air openings"];
+      skip(o, type, quietArea(o), "an air opening: no building part");
       continue;
     }
     auto points = polygon(o);
     if (!points) return;
     double area = newellArea(*points).area;
+    const bool skylightType = type.find("Skylight") != std::string::npos;
     double low = points->front().z, high = points->front().z;
     for (const Point& p : *points) {
       low = std::min(low, p.z);
@@ -147,6 +188,24 @@ void Reader::envelopeOpenings(const std::vector<Node>& openings, ModelBlock& blo
       }
       bool skylight = hostClass == Tilt::upward;
       part.ashraeType = skylight ? skylightKind(frame, label) : windowFramingClass(frame, label, door);
+      if (skylight != skylightType && !door)
+        model_.summary.reclassified.push_back(
+            {part.source, type, skylight ? "skylight" : "window",
+             skylight ? "glazing in a roof is a skylight" : "glazing in a wall or floor is vertical glazing"});
+      // A class that no word of the frame or name gave is a stand-in.
+      const std::string named = frame + " " + label;
+      const bool defaulted =
+          skylight ? part.ashraeType == "skylwithoutcurb" && !mentions(named, {"without curb", "no curb", "curbless"})
+                   : part.ashraeType == "mfother" && !mentions(named, {"alu", "metal", "steel"});
+      const std::string typeId = attribute(o, "windowTypeIdRef").empty() ? part.source : attribute(o, "windowTypeIdRef");
+      if (defaulted && framingNoted_.insert(typeId).second)
+        model_.summary.standIns.push_back(
+            skylight ? fmt::format("skylight {}: neither its frame nor its name says plastic, glass with curb or "
+                                   "without curb; without curb (skylwithoutcurb) assumed",
+                                   typeId)
+                     : fmt::format("window {}: neither its frame nor its name says its framing; metal framing "
+                                   "\"other\" (mfother) assumed",
+                                   typeId));
       part.constructionIndex = attribute(o, "windowTypeIdRef").empty()
                                    ? openingConstruction(o, part.ashraeType, true)
                                    : windowConstruction(o, part.ashraeType);
@@ -165,12 +224,24 @@ void Reader::surface(Node s) {
   std::string id = attribute(s, "id");
   std::string type = attribute(s, "surfaceType");
   SurfaceKind kind = surfaceKind(type);
+  // What the file holds, whatever becomes of it.
+  const double grossArea = quietArea(s);
+  TypeTally& read = model_.summary.surfacesRead[type];
+  ++read.count;
+  read.area += grossArea;
+  for (Node o : children(s, "Opening")) {
+    TypeTally& opening = model_.summary.openingsRead[attribute(o, "openingType")];
+    ++opening.count;
+    opening.area += quietArea(o);
+  }
   if (kind.role == SurfaceRole::skipped) {
     ++model_.summary.skipped[type + " surfaces"];
+    skip(s, type, grossArea, "a shade, air surface or column: no part of the envelope");
     return;
   }
   if (kind.role == SurfaceRole::unknown) {
     ++model_.summary.skipped[fmt::format("surfaces of type \"{}\"", type)];
+    skip(s, type, grossArea, "a surface type this import does not know");
     return;
   }
   std::vector<int> blocks;
@@ -191,6 +262,9 @@ void Reader::surface(Node s) {
   if (kind.role == SurfaceRole::interior) {
     if (blocks.size() < 2 || blocks[0] == blocks[1]) {
       ++model_.summary.skipped["interior surfaces within one block"];
+      skip(s, type, shape.area,
+           blocks.size() < 2 ? "an interior surface with one space: no other block to border"
+                             : "between spaces of one thermal block: no border");
       return;
     }
     auto addBorder = [&](int construction, const std::string& source) {
@@ -207,6 +281,7 @@ void Reader::surface(Node s) {
       std::string otype = attribute(o, "openingType");
       if (otype == "Air") {
         ++model_.summary.skipped["air openings"];
+        skip(o, otype, quietArea(o), "an air opening: no building part");
         continue;
       }
       if (!polygon(o)) return;
@@ -225,9 +300,31 @@ void Reader::surface(Node s) {
 
   if (blocks.empty()) {
     ++model_.summary.skipped["exterior surfaces without a space"];
+    skip(s, type, shape.area, "no adjacent space: no thermal block to hold it");
     return;
   }
   ModelBlock& block = model_.blocks[static_cast<std::size_t>(blocks[0])];
+  // gbXML winds a loop counter-clockwise seen from outside: a wall whose
+  // normal points into its space is wound the other way, and turned.
+  if (kind.side == Side::asDrawn && std::fabs(facing(shape.normal, 0).tilt) <= 30) {
+    const std::string space = attribute(child(s, "AdjacentSpaceId"), "spaceIdRef");
+    auto corners = spaceCorners_.find(space);
+    if (corners != spaceCorners_.end()) {
+      const Point c = centroid(*points);
+      bool behind = false, ahead = false;
+      for (const Point& p : corners->second) {
+        const double d = shape.normal.x * (p.x - c.x) + shape.normal.y * (p.y - c.y) + shape.normal.z * (p.z - c.z);
+        behind = behind || d < -1e-3;
+        ahead = ahead || d > 1e-3;
+      }
+      if (ahead && !behind) {
+        shape.normal = {-shape.normal.x, -shape.normal.y, -shape.normal.z};
+        warn(s, fmt::format("surface {} ({}): its loop is wound clockwise seen from outside, its normal pointing "
+                            "into space {}; the loop is turned",
+                            id, type, space));
+      }
+    }
+  }
   Point normal = orientNormal(shape.normal, kind.side);
   Facing face = facing(normal, campusAzimuth_);
   double low = points->front().z, high = points->front().z;
@@ -262,6 +359,13 @@ void Reader::surface(Node s) {
     case SurfaceRole::envelope: {
       Tilt cls = tiltClass(face.tilt);
       part.tilt = face.tilt;
+      const Tilt typed = kind.side == Side::up ? Tilt::upward : kind.side == Side::down ? Tilt::downward : Tilt::vertical;
+      if (cls != typed)
+        model_.summary.reclassified.push_back(
+            {id, type, className(cls),
+             fmt::format("{} degrees from horizontal: a wall is 60 degrees or more, a roof or floor less (facing "
+                         "up or down)",
+                         formatNumber(90 - std::fabs(face.tilt)))});
       if (cls == Tilt::upward) {
         part.orientation = "roof";
         ++model_.summary.partsByKind["roofs"];
@@ -300,6 +404,7 @@ void Reader::surface(Node s) {
       if (!openings.empty())
         model_.summary.skipped["openings in slabs (their area kept in the slab)"] +=
             static_cast<int>(openings.size());
+      for (Node o : openings) skip(o, attribute(o, "openingType"), quietArea(o), "an opening in a slab: its area stays in the slab");
       return;
     }
     default:

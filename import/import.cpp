@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -249,6 +250,14 @@ FolderEntries folderEntries(const std::filesystem::path& folder, const std::file
 ImportResult importGbxml(const ImportOptions& options) {
   ImportResult result = readGbxml(options.input, options.unconditionedAsSemiheated);
   if (result.status != 0) return result;
+  const std::vector<Warning>& warnings = result.model.summary.warnings;
+  if (options.strict && !warnings.empty()) {
+    result.status = 1;
+    result.message = fmt::format("{} {} (--strict makes them errors; nothing is written):",
+                                 warnings.size(), warnings.size() == 1 ? "warning" : "warnings");
+    for (const Warning& w : warnings) result.message += "\n  " + w.text;
+    return result;
+  }
   std::string settings;
   if (!readFile(options.settings, settings)) {
     result.status = 1;
@@ -360,6 +369,7 @@ ImportResult importGbxml(const ImportOptions& options) {
     record.runFiles.push_back(withSuffix(utf8Name(options.input), suffix));
   std::sort(record.runFiles.begin(), record.runFiles.end());
   record.runFiles.erase(std::unique(record.runFiles.begin(), record.runFiles.end()), record.runFiles.end());
+  record.summaryJson = summaryJson(result.model);
   std::error_code noAbsolute;
   const std::u8string sourcePath = std::filesystem::absolute(options.input, noAbsolute).lexically_normal().u8string();
   record.sourcePath.assign(sourcePath.begin(), sourcePath.end());
@@ -468,6 +478,38 @@ SettingsFacts settingsFacts(const std::string& settingsText) {
   return facts;
 }
 
+std::string summaryJson(const ImportedModel& model) {
+  using Json = nlohmann::ordered_json;
+  const ImportSummary& summary = model.summary;
+  auto tallies = [](const std::map<std::string, TypeTally>& read) {
+    Json list = Json::array();
+    for (const auto& [type, tally] : read) list.push_back({{"type", type}, {"count", tally.count}, {"area", tally.area}});
+    return list;
+  };
+  Json reclassified = Json::array(), skipped = Json::array(), warnings = Json::array();
+  for (const Reclassified& r : summary.reclassified)
+    reclassified.push_back({{"id", r.id}, {"type", r.type}, {"as", r.as}, {"rule", r.rule}});
+  for (const SkippedItem& item : summary.skippedItems)
+    skipped.push_back(
+        {{"kind", item.kind}, {"type", item.type}, {"id", item.id}, {"area", item.area}, {"why", item.why}});
+  for (const Warning& w : summary.warnings) warnings.push_back({{"id", w.id}, {"text", w.text}});
+  int windows = 0, opaque = 0;
+  for (const ModelConstruction& c : model.constructions) (c.window ? windows : opaque)++;
+  Json json = {{"spaces", summary.spaces},
+               {"thermal_blocks", model.blocks.size()},
+               {"borders", model.borders.size()},
+               {"parts", Json(summary.partsByKind)},
+               {"constructions", {{"opaque", opaque}, {"windows_and_doors", windows}, {"materials", model.materials.size()}}},
+               {"read", {{"surfaces", tallies(summary.surfacesRead)}, {"openings", tallies(summary.openingsRead)}}},
+               {"from_rectangular_geometry", summary.rectangular},
+               {"reclassified", reclassified},
+               {"skipped", skipped},
+               {"stand_ins", summary.standIns},
+               {"conversions", summary.conversions},
+               {"warnings", warnings}};
+  return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string summaryText(const ImportOptions& options, const ImportedModel& model, const FolderChanges& folder) {
   auto count = [](std::size_t n, const char* one, const char* many) {
     return fmt::format("{} {}", n, n == 1 ? one : many);
@@ -494,9 +536,44 @@ std::string summaryText(const ImportOptions& options, const ImportedModel& model
   for (const auto& [occupancy, count] : occupancies)
     blocks += fmt::format("{}{} {}", blocks.empty() ? "" : ", ", count, occupancy);
   out += "blocks: " + blocks + "\n";
-  for (const auto& [reason, count] : model.summary.skipped) out += fmt::format("skipped: {} {}\n", count, reason);
+  auto tallies = [](const std::map<std::string, TypeTally>& read) {
+    std::string text;
+    for (const auto& [type, tally] : read)
+      text += fmt::format("{}{} {} {} m2", text.empty() ? "" : ", ", tally.count, type.empty() ? "(no type)" : type,
+                          formatWholeNumber(tally.area));
+    return text.empty() ? std::string("none") : text;
+  };
+  out += "read: surfaces " + tallies(model.summary.surfacesRead) + "\n";
+  out += "read: openings " + tallies(model.summary.openingsRead) + "\n";
+  for (const std::string& id : model.summary.rectangular)
+    out += fmt::format("from RectangularGeometry: {} (its polygon built from corner, azimuth, tilt, width and height)\n", id);
+  for (const Reclassified& r : model.summary.reclassified)
+    out += fmt::format("reclassified: {} ({}) as a {}: {}\n", r.id, r.type, r.as, r.rule);
+  // Skipped surfaces and openings by type and reason, in the file's order,
+  // with their ids and area.
+  std::vector<std::vector<const SkippedItem*>> groups;
+  for (const SkippedItem& item : model.summary.skippedItems) {
+    auto same = std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
+      return g.front()->kind == item.kind && g.front()->type == item.type && g.front()->why == item.why;
+    });
+    if (same == groups.end()) groups.push_back({&item});
+    else same->push_back(&item);
+  }
+  for (const auto& group : groups) {
+    std::string ids;
+    double area = 0;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      area += group[i]->area;
+      if (i < 12) ids += (i ? ", " : "") + group[i]->id;
+    }
+    if (group.size() > 12) ids += fmt::format(" and {} more", group.size() - 12);
+    const SkippedItem& first = *group.front();
+    out += fmt::format("skipped: {} {} {}{} ({}; {} m2): {}\n", group.size(), first.type.empty() ? "(no type)" : first.type,
+                       first.kind, group.size() == 1 ? "" : "s", ids, formatNumber(area), first.why);
+  }
   for (const std::string& s : model.summary.conversions) out += "converted: " + s + "\n";
   for (const std::string& s : model.summary.standIns) out += "stand-in: " + s + "\n";
+  for (const Warning& w : model.summary.warnings) out += "warning: " + w.text + "\n";
   auto names = [](const std::vector<std::string>& list) {
     std::string text;
     for (const std::string& name : list) text += (text.empty() ? "" : ", ") + name;

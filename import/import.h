@@ -105,6 +105,7 @@ struct Reclassified {
 // A surface or an opening left out of the model: its type, id, area (m2;
 // 0 when its polygon cannot be read) and why.
 struct SkippedItem {
+  std::string kind;  // "surface" or "opening"
   std::string type, id;
   double area = 0;
   std::string why;

@@ -6,7 +6,10 @@
 #include <numbers>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "rules/sectors.h"
+#include "xml/number.h"
 
 namespace qorbb::import {
 namespace {
@@ -265,6 +268,67 @@ std::string opaqueDoorClass(std::string_view openingType, std::string_view name)
 bool residentialBuildingType(std::string_view type) {
   return type == "SingleFamily" || type == "MultiFamily" || type == "Dormitory" || type == "Hotel" ||
          type == "Motel";
+}
+
+std::vector<Point> rectanglePolygon(Point corner, double azimuth, double tilt, double width, double height) {
+  return openingPolygon(corner, azimuth, tilt, 0, 0, width, height);
+}
+
+std::vector<Point> openingPolygon(Point hostCorner, double hostAzimuth, double hostTilt, double along, double up,
+                                  double width, double height) {
+  constexpr double degree = 3.14159265358979323846 / 180;
+  const double a = hostAzimuth * degree, t = hostTilt * degree;
+  // The outward normal, x east, y north, z up; the width runs to the right
+  // of one who faces the surface from outside, the height up its slope.
+  const Point n{std::sin(t) * std::sin(a), std::sin(t) * std::cos(a), std::cos(t)};
+  const Point u{-std::cos(a), std::sin(a), 0};
+  const Point v{n.y * u.z - n.z * u.y, n.z * u.x - n.x * u.z, n.x * u.y - n.y * u.x};
+  auto at = [&](double x, double y) {
+    return Point{hostCorner.x + x * u.x + y * v.x, hostCorner.y + x * u.y + y * v.y,
+                 hostCorner.z + x * u.z + y * v.z};
+  };
+  return {at(along, up), at(along + width, up), at(along + width, up + height), at(along, up + height)};
+}
+
+std::string implausibleU(AssemblyKind kind, double u) {
+  struct Range {
+    const char* what;
+    double low, high;
+  };
+  static constexpr Range ranges[] = {{"opaque construction", 0.05, 6}, {"door", 0.3, 10}, {"window or skylight", 0.5, 8}};
+  const Range& r = ranges[static_cast<int>(kind)];
+  if (!(u >= r.low)) return fmt::format("U {} W/m2K is below the {} W/m2K of any {}", formatNumber(u), formatNumber(r.low), r.what);
+  if (u > r.high) return fmt::format("U {} W/m2K is above the {} W/m2K of any {}", formatNumber(u), formatNumber(r.high), r.what);
+  return {};
+}
+
+std::string implausibleShgc(double shgc) {
+  if (shgc > 0.9) return fmt::format("SHGC {} is above the 0.9 of clear single glazing", formatNumber(shgc));
+  return {};
+}
+
+std::optional<double> namedIpRValue(std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c != 'R' && c != 'r') continue;
+    // "R" as a word of its own start: not the r of "Fiberglass".
+    if (i > 0 && std::isalpha(static_cast<unsigned char>(name[i - 1]))) continue;
+    std::size_t at = i + 1;
+    while (at < name.size() && (name[at] == '-' || name[at] == ' ' || name[at] == '=')) ++at;
+    std::size_t end = at;
+    while (end < name.size() && (std::isdigit(static_cast<unsigned char>(name[end])) || name[end] == '.')) ++end;
+    if (end == at || !std::isdigit(static_cast<unsigned char>(name[at]))) continue;
+    const double value = parseNumber(name.substr(at, end - at));
+    if (value > 0 && std::isfinite(value)) return value;
+  }
+  return std::nullopt;
+}
+
+bool rValueLooksIp(double siR, double namedIp) {
+  // 1 h ft2 F/Btu is 0.1761 m2 K/W.
+  constexpr double ipToSi = 0.1761101838;
+  if (!(siR > 0) || !(namedIp > 0)) return false;
+  return std::fabs(std::log(siR / namedIp)) < std::fabs(std::log(siR / (namedIp * ipToSi)));
 }
 
 }  // namespace qorbb::import

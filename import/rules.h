@@ -140,4 +140,33 @@ std::string opaqueDoorClass(std::string_view openingType, std::string_view name)
 // multi-family homes, dormitories, hotels and motels.
 bool residentialBuildingType(std::string_view buildingType);
 
+// ---- RectangularGeometry ---------------------------------------------------------
+// The polygon of a surface given as a RectangularGeometry: its bottom-left
+// corner seen from outside, the azimuth of its outward normal (degrees
+// clockwise from north, in the model's own coordinates), its tilt (degrees
+// from up: 0 a roof facing up, 90 a wall), width and height. The corners go
+// counter-clockwise seen from outside, as gbXML asks: along the width,
+// then up the height.
+std::vector<Point> rectanglePolygon(Point corner, double azimuth, double tilt, double width, double height);
+// An opening's polygon in its host's rectangle: its bottom-left corner
+// `along` the host's width and `up` its height from the host's corner.
+std::vector<Point> openingPolygon(Point hostCorner, double hostAzimuth, double hostTilt, double along, double up,
+                                  double width, double height);
+
+// ---- Plausibility ------------------------------------------------------------------
+// What building assemblies have, by kind: a U-value (W/(m2 K)) outside the
+// kind's range, or an SHGC above 0.9, is reported with why; the empty text
+// means plausible. Opaque constructions 0.05 to 6 (a bare sheet with its
+// surface resistances gives 5.9), doors 0.3 to 10, windows and skylights
+// 0.5 to 8.
+enum class AssemblyKind { opaque, door, window };
+std::string implausibleU(AssemblyKind kind, double u);
+std::string implausibleShgc(double shgc);
+// The I-P R-value that a material's name gives: "R11 batt", "Batt, R-11",
+// "R 30 board", "R-13.5"; nothing when the name gives none.
+std::optional<double> namedIpRValue(std::string_view name);
+// True when an SI R-value (m2 K/W) lies nearer the I-P number of the name
+// than that number turned into SI: an I-P value labelled SI.
+bool rValueLooksIp(double siR, double namedIp);
+
 }  // namespace qorbb::import

@@ -2,6 +2,8 @@
 // how it refuses broken input without writing anything.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "import.h"
+#include "import_record.h"
 #include "support/test_support.h"
 
 namespace qorbb::import {
@@ -310,7 +313,7 @@ TEST(ImportSmallBuilding, ShapesOfOtherExporters) {
        {{"Zone_One", "nonresidential"}},
        room,
        60,
-       "skipped: 1 openings in slabs (their area kept in the slab)"},
+       "skipped: 1 NonSlidingDoor opening (h1; 1 m2): an opening in a slab: its area stays in the slab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -394,7 +397,7 @@ TEST(ImportBadInput, ClearMessageAndNothingWritten) {
                 "<Opening id=\"o1\" openingType=\"FixedWindow\" windowTypeIdRef=\"w1\"><RectangularGeometry>"
                 "<Width>2</Width><Height>1.5</Height></RectangularGeometry>\n        <Planar>"},
                {"</PlanarGeometry>\n      </Opening>", "</Planar>\n      </Opening>"}}),
-       1, {"Opening o1", "only a RectangularGeometry"}},
+       1, {"Opening o1", "its RectangularGeometry's CartesianPoint has 0 coordinates, not 2"}},
       {"a layer shared by two materials, no U-value",
        edited({{"<Layer id=\"l1\"><MaterialId materialIdRef=\"m1\"/></Layer>",
                 "<Layer id=\"l1\"><MaterialId materialIdRef=\"m1\" percentOfLayer=\"85\"/></Layer>"}}),
@@ -602,6 +605,127 @@ TEST(ImportOverAFolder, TheUsersFilesStayTheEarlierImportsGo) {
     // A third import over the second's own folder needs no force.
     second.force = false;
     if (c.kept.empty()) EXPECT_EQ(importGbxml(second).status, 0);
+  }
+}
+
+// What the summary says of each kind of finding, printed and in the import
+// record; the warnings stop the import with --strict, and nothing is written.
+TEST(ImportSummaryLines, EachFindingIsSaid) {
+  auto corner = [](double x, double y, double z) {
+    return fmt::format("<CartesianPoint><Coordinate>{}</Coordinate><Coordinate>{}</Coordinate><Coordinate>{}</Coordinate>"
+                       "</CartesianPoint>", x, y, z);
+  };
+  const std::string wallAsWritten =
+      "<CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>\n"
+      "        <CartesianPoint><Coordinate>10</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>\n"
+      "        <CartesianPoint><Coordinate>10</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint>\n"
+      "        <CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint>";
+  const std::string shade = "<Surface id=\"sh1\" surfaceType=\"Shade\"><PlanarGeometry><PolyLoop>" + corner(0, -1, 3) +
+                            corner(2, -1, 3) + corner(2, 1, 3) + corner(0, 1, 3) + "</PolyLoop></PlanarGeometry></Surface>";
+  const std::string ceiling = "<Surface id=\"uc1\" surfaceType=\"UndergroundCeiling\" constructionIdRef=\"c1\">"
+                              "<AdjacentSpaceId spaceIdRef=\"sp1\"/><PlanarGeometry><PolyLoop>" +
+                              corner(0, 0, -1) + corner(3, 0, -1) + corner(3, 11, -1) + corner(0, 11, -1) +
+                              "</PolyLoop></PlanarGeometry></Surface>";
+  const std::string door = "<Opening id=\"d1\" openingType=\"NonSlidingDoor\" constructionIdRef=\"cd\"><PlanarGeometry><PolyLoop>" +
+                           corner(5, 0, 0) + corner(6, 0, 0) + corner(6, 0, 2) + corner(5, 0, 2) +
+                           "</PolyLoop></PlanarGeometry></Opening>";
+  const std::string doorConstruction =
+      "<Construction id=\"cd\"><U-value unit=\"WPerSquareMeterK\">16</U-value><Name>Steel door</Name></Construction>";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> lines;  // each a line of the printed summary, or its start
+    std::size_t warnings;
+  };
+  const Case cases[] = {
+      {"the room as read", kBuilding,
+       {"read: surfaces 1 ExteriorWall 30 m2, 1 Roof 100 m2, 1 SlabOnGrade 100 m2\n", "read: openings 1 FixedWindow 3 m2\n",
+        "parts: 5: 1 roofs, 2 slabs on grade, 1 walls, 1 windows\n"},
+       0},
+      {"a wall leaning back 31 degrees is a roof, its window a skylight",
+       edited({{"<Coordinate>10</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate>",
+                "<Coordinate>10</Coordinate><Coordinate>5</Coordinate><Coordinate>3</Coordinate>"},
+               {"<Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint>\n      </PolyLoop></PlanarGeometry>\n      <Opening",
+                "<Coordinate>0</Coordinate><Coordinate>5</Coordinate><Coordinate>3</Coordinate></CartesianPoint>\n      </PolyLoop></PlanarGeometry>\n      <Opening"}}),
+       {"reclassified: s1 (ExteriorWall) as a roof: 30.964 degrees from horizontal: a wall is 60 degrees or more, a roof "
+        "or floor less (facing up or down)\n",
+        "reclassified: o1 (FixedWindow) as a skylight: glazing in a roof is a skylight\n"},
+       0},
+      {"a shade and an underground ceiling of one space are skipped",
+       edited({{"  </Campus>", shade + ceiling + "\n  </Campus>"}}),
+       {"skipped: 1 Shade surface (sh1; 4 m2): a shade, air surface or column: no part of the envelope\n",
+        "skipped: 1 UndergroundCeiling surface (uc1; 33 m2): an interior surface with one space: no other block to "
+        "border\n"},
+       0},
+      {"a construction's U-value stands in for its layers; a window's framing is taken as metal",
+       edited({{"<Construction id=\"c1\"><LayerId layerIdRef=\"l1\"/><Name>Wall</Name></Construction>",
+                "<Construction id=\"c1\"><U-value unit=\"WPerSquareMeterK\">0.5</U-value><Name>Wall</Name></Construction>"},
+               {"<Name>Alu window</Name>", "<Name>Double glazing</Name>"}}),
+       {"stand-in: construction c1 (Wall): no layers, one 0.1 m layer of R 1.83 m2K/W from its U-value 0.5\n",
+        "stand-in: window w1: neither its frame nor its name says its framing; metal framing \"other\" (mfother) "
+        "assumed\n"},
+       0},
+      {"a door at U 16", edited({{"</PlanarGeometry>\n      </Opening>", "</PlanarGeometry>\n      </Opening>" + door},
+                                 {"<Zone id=\"z1\">", doorConstruction + "\n  <Zone id=\"z1\">"}}),
+       {"warning: door construction cd (Steel door): U 16 W/m2K is above the 10 W/m2K of any door\n"}, 1},
+      {"a window of SHGC 0.95 and U 0.3",
+       edited({{"<U-value unit=\"WPerSquareMeterK\">2.5</U-value>", "<U-value unit=\"WPerSquareMeterK\">0.3</U-value>"},
+               {"solarIncidentAngle=\"0\">0.6<", "solarIncidentAngle=\"0\">0.95<"}}),
+       {"warning: window type w1 (Alu window): U 0.3 W/m2K is below the 0.5 W/m2K of any window or skylight\n",
+        "warning: window type w1 (Alu window): SHGC 0.95 is above the 0.9 of clear single glazing\n"},
+       2},
+      {"R11 batt at R 8.32 m2K/W",
+       edited({{"<Material id=\"m1\"><Name>Block</Name><Thickness unit=\"Meters\">0.2</Thickness><Conductivity "
+                "unit=\"WPerMeterK\">0.5</Conductivity></Material>",
+                "<Material id=\"m1\"><Name>Minwool batt R11</Name><R-value unit=\"SquareMeterKPerW\">8.32</R-value>"
+                "</Material>"}}),
+       {"warning: material m1 (Minwool batt R11): R 8.32 m2K/W is near the I-P R-11 its name gives, which is R "
+        "1.937212022 m2K/W in SI: an I-P value labelled SI?\n"},
+       1},
+      {"a wall wound clockwise seen from outside is turned", edited({{wallAsWritten,
+         "<CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint>\n"
+         "        <CartesianPoint><Coordinate>10</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint>\n"
+         "        <CartesianPoint><Coordinate>10</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>\n"
+         "        <CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>"}}),
+       {"warning: surface s1 (ExteriorWall): its loop is wound clockwise seen from outside, its normal pointing into "
+        "space sp1; the loop is turned\n"},
+       1},
+      {"a wall given as a RectangularGeometry",
+       edited({{"<PlanarGeometry><PolyLoop>\n        " + wallAsWritten + "\n      </PolyLoop></PlanarGeometry>",
+                "<RectangularGeometry><Azimuth>180</Azimuth><CartesianPoint><Coordinate>0</Coordinate><Coordinate>0"
+                "</Coordinate><Coordinate>0</Coordinate></CartesianPoint><Tilt>90</Tilt><Width>10</Width><Height>3"
+                "</Height></RectangularGeometry>"}}),
+       {"from RectangularGeometry: s1 (its polygon built from corner, azimuth, tilt, width and height)\n",
+        "read: surfaces 1 ExteriorWall 30 m2, 1 Roof 100 m2, 1 SlabOnGrade 100 m2\n"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    test::writeFile(dir / "building.xml", c.text);
+    ImportOptions options = optionsFor(dir);
+    ImportResult r = importGbxml(options);
+    ASSERT_EQ(r.status, 0) << r.message;
+    const std::string said = summaryText(options, r.model);
+    for (const std::string& line : c.lines) EXPECT_NE(said.find("\n" + line), std::string::npos) << line << said;
+    EXPECT_EQ(r.model.summary.warnings.size(), c.warnings) << said;
+    // The record holds the same summary.
+    std::string error;
+    auto record = parseImportRecord(test::readFile(options.outputFolder / kImportRecordFile), error);
+    ASSERT_TRUE(record) << error;
+    EXPECT_EQ(record->summaryJson, summaryJson(r.model));
+    EXPECT_NE(record->summaryJson.find("\"warnings\":["), std::string::npos);
+    // The south wall keeps its sector whichever way its loop was wound, and
+    // the rectangle gives the polygon's area.
+    for (const ModelPart& p : r.model.blocks.front().parts)
+      if (p.source == "s1" && p.orientation != "roof") EXPECT_EQ(p.orientation, "south");
+    // --strict: every warning an error, nothing written.
+    fs::remove_all(options.outputFolder);
+    options.strict = true;
+    ImportResult strict = importGbxml(options);
+    EXPECT_EQ(strict.status, c.warnings ? 1 : 0) << strict.message;
+    EXPECT_EQ(fs::exists(options.outputFolder), c.warnings == 0);
+    if (c.warnings) EXPECT_NE(strict.message.find("--strict makes them errors"), std::string::npos);
   }
 }
 
