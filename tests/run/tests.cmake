@@ -49,3 +49,10 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/qorbb_test_costs.cmake
   "set_tests_properties(Endurance.ThousandRunsKeepMemoryFlatAndLogsIdentical "
   "KilledRun.EveryXmlFileParsesAfterSigkill PROPERTIES COST 1000)\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/qorbb_test_costs.cmake)
+
+# The shared library exports QORBB_run and nothing else (the Windows DLL's
+# export table is checked by the Windows suite).
+if(NOT WIN32 AND CMAKE_NM)
+  add_test(NAME SharedLibrary.ExportsOnlyQORBB_run
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/exports_check.sh ${CMAKE_NM} $<TARGET_FILE:qorbb>)
+endif()
