@@ -587,7 +587,9 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
     EventSink events;
     qorbb::Model variant;
     std::string zonePath = variantFileName(job.zonePath, suffix);
-    readZoneFile(variant, runSettings, zonePath, files, events);
+    // Parts that fail are left out as the run leaves them out; only a file
+    // that cannot be read, which the events name, ends the report.
+    (void)readZoneFile(variant, runSettings, zonePath, files, events);
     if (std::optional<std::string> file = unreadableFile(events, true)) {
       unreadable = *file;
       return std::nullopt;

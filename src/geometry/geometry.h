@@ -50,7 +50,7 @@ struct Geometries {
 // material file, and adds its parts to the area sums; the settings give the
 // building area types. True on failure; index is set once the material file
 // has been resolved.
-bool readGeometryFile(Geometries& model, const Settings& settings, const std::string& path, int& index,
+[[nodiscard]] bool readGeometryFile(Geometries& model, const Settings& settings, const std::string& path, int& index,
                       ModelFiles& files, EventSink& events);
 
 // The baseline vertical fenestration of a model, worked out once it is read:
@@ -109,7 +109,7 @@ std::vector<PartEntry> windowTemplateUses(const Geometries& model, const Baselin
 // fenestration instead. The settings give the part-name extensions and the
 // templates, rowOf the climate table row of each fenestration class. True
 // when an area could not be rewritten.
-bool applyAreaLimits(const Settings& settings, const FenestrationRows& rowOf, VUTData& record,
+[[nodiscard]] bool applyAreaLimits(const Settings& settings, const FenestrationRows& rowOf, VUTData& record,
                      const AreaSummary& summary, const AreaLimits& limits, EventSink& events,
                      const WindowsToRatio* group = nullptr);
 
@@ -124,7 +124,7 @@ struct Variants {
 // Adjusts every geometry document and saves it once per variant; with a
 // single geometry file, its variants' result files are entered in
 // resultFiles.
-bool writeBaselineGeometry(Geometries& model, const Settings& settings, const FenestrationRows& rowOf,
+[[nodiscard]] bool writeBaselineGeometry(Geometries& model, const Settings& settings, const FenestrationRows& rowOf,
                            const BaselineFenestration& fenestration, const Variants& variants,
                            std::vector<std::string>& resultFiles, ModelFiles& files, EventSink& events);
 

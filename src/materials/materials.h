@@ -24,7 +24,7 @@ using MaterialIndex = std::unordered_map<std::string, int>;
 // Finds or reads the material file at path into the material list (each
 // distinct path text is parsed once per model). Returns true on failure;
 // index is -1 when nothing was read.
-bool readMaterialFile(std::vector<MUTData>& list, MaterialIndex& byPath, const std::string& path, int& index,
+[[nodiscard]] bool readMaterialFile(std::vector<MUTData>& list, MaterialIndex& byPath, const std::string& path, int& index,
                       ModelFiles& files, EventSink& events);
 
 // Insulation thickness of an unheated slab-on-grade for the occupancy, from
@@ -41,14 +41,14 @@ double insulationThickness(const Settings& settings, const ClimateTable& table, 
 // and class it is used in, from the climate table's rows (rowOf gives the row
 // of a class for a group) and named with the extensions of the settings.
 // True when any copy could not be made.
-bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& table, const FenestrationRows& rowOf,
+[[nodiscard]] bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& table, const FenestrationRows& rowOf,
                               MUTData& mut, const PartEntry& entry, EventSink& events);
 
 // Adds template materials (those of the settings document), sized opaque
 // templates and baseline window copies to every material document, with the
 // baseline copies of the window template where templateWindows (one entry
 // per material file, or none) gives it a use. True on failure.
-bool applyBaselineConstructions(std::vector<MUTData>& materialFiles, const Settings& settings,
+[[nodiscard]] bool applyBaselineConstructions(std::vector<MUTData>& materialFiles, const Settings& settings,
                                 const CXmlDoc& settingsDocument, const ClimateTable& table,
                                 const FenestrationRows& rowOf, const std::vector<PartEntry>& templateWindows,
                                 EventSink& events);
@@ -57,7 +57,7 @@ bool applyBaselineConstructions(std::vector<MUTData>& materialFiles, const Setti
 // and the materials no construction uses.
 void pruneMaterialFiles(std::vector<MUTData>& materialFiles);
 // Saves every material document under its name with the single suffix.
-bool saveMaterialFiles(const std::vector<MUTData>& materialFiles, const std::string& singleSuffix, ModelFiles& files,
+[[nodiscard]] bool saveMaterialFiles(const std::vector<MUTData>& materialFiles, const std::string& singleSuffix, ModelFiles& files,
                        EventSink& events);
 
 }  // namespace qorbb

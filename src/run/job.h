@@ -38,7 +38,7 @@ JobFile readJob(const std::string& path);
 
 // Reports what the job file lacks (and a version other than 2): true when
 // the run cannot go on.
-bool checkJob(const JobFile& job, EventSink& events);
+[[nodiscard]] bool checkJob(const JobFile& job, EventSink& events);
 
 // A proposed model as read for a job, and the files read on the way.
 struct ModelRead {

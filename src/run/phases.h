@@ -11,12 +11,12 @@ namespace qorbb {
 
 // Reading: the job file, then the settings file and the zone file with every
 // geometry and material file it reaches.
-bool readJobFile(RunContext& run, const std::string& path);
+[[nodiscard]] bool readJobFile(RunContext& run, const std::string& path);
 // Output: baseline constructions, geometry, zone and material files.
-bool writeBaselineModel(RunContext& run);
+[[nodiscard]] bool writeBaselineModel(RunContext& run);
 // Simulation: the core library run on every written zone file.
-bool runSimulationCore(RunContext& run);
+[[nodiscard]] bool runSimulationCore(RunContext& run);
 // Averaging: the rotated variants' result files into one.
-bool averageResults(RunContext& run);
+[[nodiscard]] bool averageResults(RunContext& run);
 
 }  // namespace qorbb

@@ -67,7 +67,7 @@ class CXmlDoc {
   // Writes the document as indented UTF-8 to the sink and commits it once
   // the document is complete. False when there is no document, or any write
   // or the commit failed; the sink is then left uncommitted.
-  bool save(OutputSink& sink) const;
+  [[nodiscard]] bool save(OutputSink& sink) const;
 
   // An independent copy of the tree, with the same path.
   CXmlDoc deepCopy() const;
@@ -150,6 +150,6 @@ bool collectAttributes(Element element, std::map<std::string, std::string>& attr
 
 // Rewrites a file-path attribute to its variant file name. True, and nothing
 // changed, when the attribute is empty.
-bool applyVariantSuffix(Element element, std::string_view attribute, const std::string& suffix);
+[[nodiscard]] bool applyVariantSuffix(Element element, std::string_view attribute, const std::string& suffix);
 
 }  // namespace qorbb

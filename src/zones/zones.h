@@ -27,13 +27,13 @@ struct Model : Geometries {
 // Reads the zone file, every block's geometry and material files, and marks
 // the constructions of borders next to semiheated blocks; the settings give
 // the building area types. True on failure.
-bool readZoneFile(Model& model, const Settings& settings, const std::string& path, ModelFiles& files,
+[[nodiscard]] bool readZoneFile(Model& model, const Settings& settings, const std::string& path, ModelFiles& files,
                   EventSink& events);
 
 // Saves one baseline zone file per variant, entering each in dataFiles and,
 // with several geometry files, its result file in resultFiles. True on
 // failure.
-bool writeZoneFiles(Model& model, const Settings& settings, const FenestrationRows& rowOf, const Variants& variants,
+[[nodiscard]] bool writeZoneFiles(Model& model, const Settings& settings, const FenestrationRows& rowOf, const Variants& variants,
                     std::vector<std::string>& dataFiles, std::vector<std::string>& resultFiles, ModelFiles& files,
                     EventSink& events);
 
