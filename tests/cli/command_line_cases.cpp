@@ -192,6 +192,9 @@ TEST_F(Office, NoCoreAndConfineLimitWhatAJobMayDo) {
   std::string job = readFile(dir() / "job.xml");
   job.replace(job.find("<call_qorcore value=\"false\"/>"), 29, "<call_qorcore value=\"true\"/>");
   job.replace(job.find("settings=\"settings.xml\""), 23, "settings=\"settings.xml\" corepath=\"no_such_core.so\"");
+  // Its own log and files: run beside job.xml at once, it must not read or
+  // write that job's.
+  for (size_t at; (at = job.find("baseline")) != std::string::npos;) job.replace(at, 8, "core");
   writeFile(dir() / "core.xml", job);
   addJob("outside.xml", {"../outside_log.xml", "_outside"});
   struct Case {
