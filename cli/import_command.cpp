@@ -1,4 +1,5 @@
 // `qorbb import FILE -o DIR --climate-zone ZONE`: a gbXML building as a qorbb model.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +32,30 @@ std::filesystem::path bundledSettings(const std::string& fileName) {
     if (std::filesystem::is_regular_file(candidate, ec)) return candidate.lexically_normal();
   }
   return {};
+}
+
+// The editions whose settings are installed beside qorbb, in order of their
+// year: the files settings-90.1-YEAR-si.xml of the bundled settings folder.
+std::vector<std::string> installedEditions() {
+  std::vector<std::string> editions;
+  std::filesystem::path folder = executableFolder();
+  if (folder.empty()) return editions;
+  const std::string prefix = "settings-90.1-", suffix = "-si.xml";
+  for (const char* relative : {QORBB_DATA_FROM_BIN, "../share/qorbb"}) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder / relative, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::u8string file = it->path().filename().u8string();
+      const std::string name(file.begin(), file.end());
+      if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+          name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        continue;
+      const std::string year = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+      if (year.find_first_not_of("0123456789") == std::string::npos) editions.push_back(year);
+    }
+    if (!editions.empty()) break;
+  }
+  std::sort(editions.begin(), editions.end());
+  return editions;
 }
 
 struct Options {
@@ -115,12 +140,17 @@ void addImportCommand(CLI::App& app, Dispatch& dispatch) {
                 "Import into a folder that holds files this import did not write: remove what an earlier "
                 "import and its runs wrote there (as its import_record.json lists them) and nothing else, "
                 "and write the model over any file of its names");
+  // The editions offered are those whose settings are installed; without
+  // any, the import says that the bundled settings are missing.
+  const std::vector<std::string> editions = installedEditions();
+  std::string editionNames;
+  for (const std::string& name : editions) editionNames += (editionNames.empty() ? "" : "|") + name;
   CLI::Option* edition =
       sub->add_option("--edition", o->edition,
                       "Edition of ASHRAE 90.1 the building is rated against: its bundled settings are copied "
                       "(default 2007; 2019 and 2022 are the Appendix G stable baseline)")
-          ->check(CLI::IsMember({"2007", "2010", "2019", "2022"}))
-          ->type_name("2007|2010|2019|2022");
+          ->type_name(editions.empty() ? "YEAR" : editionNames);
+  if (!editions.empty()) edition->check(CLI::IsMember(editions));
   sub->add_option("--settings", o->settings,
                   "Settings file to copy instead of an edition's bundled one")
       ->type_name("FILE")

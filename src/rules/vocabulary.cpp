@@ -83,7 +83,7 @@ bool isCompassName(std::string_view text) { return compassSectors.find(text) != 
 
 int compassSector(std::string_view text) {
   const int* sector = lookup(compassSectors, text);
-  return sector ? *sector : 0;
+  return sector ? *sector : notACompassName;
 }
 
 const std::string& compassName(int sector) { return sector >= 0 && sector < 8 ? compassNames[sector] : empty; }

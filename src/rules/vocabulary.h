@@ -45,7 +45,10 @@ const std::string& inputClassName(AshraeType code);
 AshraeType inputClassCode(std::string_view text);
 
 bool isCompassName(std::string_view text);
-// Sector 0 to 7 of a compass name; 0 for any other text.
+// What compassSector gives for a text that is no compass name: no sector,
+// and not north (0).
+inline constexpr int notACompassName = -1;
+// Sector 0 to 7 of a compass name; notACompassName for any other text.
 int compassSector(std::string_view text);
 const std::string& compassName(int sector);
 

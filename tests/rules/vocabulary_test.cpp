@@ -82,7 +82,7 @@ TEST(Vocabulary, CompassNamesAndSectors) {
   for (const char* text : {"roof", "North", "", "northeast", "sog_0_to_1m"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(isCompassName(text));
-    EXPECT_EQ(compassSector(text), 0);
+    EXPECT_EQ(compassSector(text), notACompassName);
     EXPECT_FALSE(isCompassName(text));
   }
   EXPECT_EQ(compassName(8), "");
