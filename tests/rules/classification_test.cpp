@@ -36,11 +36,11 @@ TEST(ClassifyPart, TableOfConstructionOrientationTiltAndAshraetype) {
       {"window", "sog_0_to_1m", "", "", 0},
       {"window", "bw_gt_2m", "0", "", 0},
       {"window", "", "", "", 0},
-      {"window", "", "", "", 0},
+      {"window", "", "60", "", 0},  // a tilt alone makes no skylight
       {"window", "North", "", "", 0},
       // "wall": orientation, and the tilt for compass names only.
       {"wall", "north", "", "", 2},
-      {"wall", "north", "", "", 2},
+      {"wall", "north", "0", "", 2},
       {"wall", "north", "30", "", 2},
       {"wall", "north", "30.5", "", 1},
       {"wall", "north", "-30", "", 2},
