@@ -197,6 +197,7 @@ TEST_F(Office, NoCoreAndConfineLimitWhatAJobMayDo) {
   for (size_t at; (at = job.find("baseline")) != std::string::npos;) job.replace(at, 8, "core");
   writeFile(dir() / "core.xml", job);
   addJob("outside.xml", {"../outside_log.xml", "_outside"});
+  addJob("good.xml", {"good_log.xml", "_good"});
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -206,7 +207,7 @@ TEST_F(Office, NoCoreAndConfineLimitWhatAJobMayDo) {
       {{"--no-core", "core.xml"}, 0,
        "warning 2040: simulation core no_such_core.so is not loaded: cores are refused (QORBB_NO_CORE); no "
        "simulation, no averaging"},
-      {{"--no-core", "-j", "2", "job.xml", "core.xml"}, 0,
+      {{"--no-core", "-j", "2", "good.xml", "core.xml"}, 0,
        "warning 2040: simulation core no_such_core.so is not loaded: cores are refused (QORBB_NO_CORE); no "
        "simulation, no averaging"},
       {{"--confine", "outside.xml"}, 2,

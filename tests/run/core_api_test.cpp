@@ -207,6 +207,24 @@ TEST(CoreRun, RefusedCoresAreNeverLoaded) {
   EXPECT_FALSE(fs::exists(run.result("_b")));
 }
 
+#ifndef _WIN32
+// A core that calls QORBB_run again, on the thread of the run it serves:
+// the inner call is a run of its own, served whole, and the outer run goes
+// on untouched.
+TEST(CoreRun, ARunCalledFromInsideTheCoreIsARunOfItsOwn) {
+  Workspace run(kHall);
+  writeFile(run.dir() / "nested_job.xml",
+            "<butdata><version value=\"2\"/><rotate_building value=\"false\"/><call_qorcore value=\"false\"/>"
+            "<climatezone value=\"zone5\"/><input zutfile=\"zones.xml\" settings=\"settings.xml\"/>"
+            "<results log=\"nested_log.xml\" ext=\"_inner\"/></butdata>");
+  EXPECT_EQ(run.run(QORBB_TEST_CORE_CALLS_RUN, false), QORBB_OK);
+  EXPECT_EQ(run.events(), std::vector<LogEvent>{});
+  EXPECT_EQ(run.trace(), "create\nrun zones_b.xml\nnested 0\ndestroy\n");
+  EXPECT_EQ(readLog(run.dir() / "nested_log.xml"), std::vector<LogEvent>{});
+  EXPECT_TRUE(fs::exists(run.dir() / "zones_inner.xml"));
+}
+#endif
+
 TEST(CoreRun, MissingVariantResultFailsTheAveraging) {
   // The stand-in core writes the result files of the first, second and
   // fourth variant only, and reports success for all four.

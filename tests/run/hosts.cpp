@@ -8,8 +8,13 @@
 #include <qorbb/qorbb.h>
 #include <fcntl.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#endif
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <regex>
 #include <thread>
@@ -271,6 +276,43 @@ TEST(HostThreads, ConcurrentRunsEqualRunsAlone) {
     for (int i = 0; i < modelCount; ++i) EXPECT_EQ(snapshotFolder(folders[i]), alone[i]) << models[i].name;
   }
 }
+
+#ifndef _WIN32
+// A host that forks while another of its threads is inside QORBB_run (as
+// Python's multiprocessing does beside a worker thread): the child's own
+// call runs, every time.
+TEST(HostThreads, AForkedChildRunsWhileAnotherThreadIsInsideARun) {
+  TempDir dir;
+  const fs::path busy = dir / "busy", child = dir / "child";
+  for (const fs::path& folder : {busy, child}) {
+    copyFolder(examplePath("office"), folder);
+    makePathsAbsolute(folder);
+  }
+  std::atomic<bool> stop{false};
+  std::thread worker([&] {
+    while (!stop) QORBB_run(utf8(busy / "job.xml").c_str());
+  });
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::this_thread::sleep_for(std::chrono::milliseconds(7));
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) ::_exit(QORBB_run(utf8(child / "job.xml").c_str()));
+    int status = -1;
+    // A child that has not ended after 30 s waits for a lock it will never get.
+    for (int tenths = 0; tenths < 300 && ::waitpid(pid, &status, WNOHANG) == 0; ++tenths) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (status == -1) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == QORBB_OK) << "the child did not run (status " << status << ")";
+  }
+  stop = true;
+  worker.join();
+}
+#endif
 
 }  // namespace
 }  // namespace qorbb::test

@@ -7,7 +7,8 @@ set(qorbb_test_cores
   no_run       "CORE_WITHOUT_RUN"
   no_destroy   "CORE_WITHOUT_DESTROY"
   no_create    "CORE_WITHOUT_CREATE"
-  partial      "CORE_WRITE_MASK=0xB")
+  partial      "CORE_WRITE_MASK=0xB"
+  calls_run    "CORE_CALLS_RUN")
 set(qorbb_core_paths
   "QORBB_NOT_A_LIBRARY=\"${QORBB_TEST_DRIVE}${CMAKE_CURRENT_LIST_DIR}/cores/not_a_library.txt\"")
 while(qorbb_test_cores)

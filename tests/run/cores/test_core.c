@@ -9,11 +9,17 @@
  *                        file where the zone file's "io" "output" says
  *   CORE_WITHOUT_CREATE, CORE_WITHOUT_RUN, CORE_WITHOUT_DESTROY
  *                        leave that entry point out
+ *   CORE_CALLS_RUN       QOR_run calls QORBB_run of the library that loaded
+ *                        it (Linux) with "nested_job.xml", and traces the
+ *                        result
  */
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <stdio.h>
 #include <string.h>
+#if defined(CORE_CALLS_RUN) && !defined(_WIN32)
+#include <dlfcn.h>
+#endif
 
 #ifdef _WIN32
 #define CORE_EXPORT __declspec(dllexport)
@@ -78,6 +84,14 @@ CORE_EXPORT int QOR_run(void* handle, const char* zoneFile) {
   trace(handle == &instance ? "run" : "run-with-foreign-handle", zoneFile);
   unsigned call = runCalls++;
   if (call < 32 && (CORE_WRITE_MASK >> call) & 1u) writeResult(zoneFile, call + 1);
+#if defined(CORE_CALLS_RUN) && !defined(_WIN32)
+  {
+    int (*run)(const char*) = (int (*)(const char*))dlsym(RTLD_DEFAULT, "QORBB_run");
+    char result[16];
+    snprintf(result, sizeof result, "%d", run ? run("nested_job.xml") : -1);
+    trace("nested", result);
+  }
+#endif
   return call < sizeof runResults / sizeof runResults[0] ? runResults[call] : 0;
 }
 #endif
