@@ -599,13 +599,45 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
     addModelPaths(model, report.writtenPaths);
     return model;
   };
+  // The job's rotation switch names the variants the run writes: the four
+  // rotated ones or the single one. Where only the other set is there, the
+  // run was made with the other switch: that set is read, and named.
+  auto written = [&](const std::string& suffix) {
+    const std::string path = files.located(variantFileName(job.zonePath, suffix));
+    std::error_code ec;
+    return !suffix.empty() && fs::is_regular_file(fs::path(std::u8string(path.begin(), path.end())), ec);
+  };
+  const bool singleWritten = written(job.singleSuffix);
+  const bool rotatedWritten =
+      std::all_of(job.rotatedSuffixes.begin(), job.rotatedSuffixes.end(), written);
+  auto variantNames = [&](bool rotated) {
+    if (!rotated) return variantFileName(job.zonePath, job.singleSuffix);
+    std::string names;
+    for (const std::string& suffix : job.rotatedSuffixes)
+      names += (names.empty() ? "" : ", ") + variantFileName(job.zonePath, suffix);
+    return names;
+  };
+  if (job.rotateBuilding && !rotatedWritten && singleWritten) {
+    report.rotateBuilding = false;
+    report.disagreements.push_back(
+        fmt::format("the job asks for the four rotated variants ({}), but the run wrote the single variant {}: "
+                    "the baseline was made with rotation off",
+                    variantNames(true), variantNames(false)));
+  } else if (!job.rotateBuilding && !singleWritten && written(job.rotatedSuffixes[0])) {
+    report.rotateBuilding = true;
+    report.disagreements.push_back(
+        fmt::format("the job asks for the single variant {}, but the run wrote the rotated variants ({}): the "
+                    "baseline was made with rotation on",
+                    variantNames(false), variantNames(true)));
+  }
+  report.variantSuffix = report.rotateBuilding ? job.rotatedSuffixes[0] : job.singleSuffix;
   std::string baselineZone = variantFileName(job.zonePath, report.variantSuffix);
   std::optional<Model> read = readVariant(report.variantSuffix, error);
   if (!read) return std::nullopt;
   Model baseline = std::move(*read);
   report.variants.push_back({report.variantSuffix, baseline.geometries.empty() ? "" : rotationOf(baseline.geometries[0]),
                              {}, {}, 0});
-  if (job.rotateBuilding) {
+  if (report.rotateBuilding) {
     for (size_t v = 1; v < job.rotatedSuffixes.size(); ++v) {
       VariantCheck check;
       check.suffix = job.rotatedSuffixes[v];
@@ -640,6 +672,47 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
     }
   }
   report.openings = openingChanges(blockNames, proposed.geometries, baseline.geometries, proposed.materialFiles);
+
+  // Constructions that differ from the job's table are a fault of the run
+  // unless another climate zone's table of the settings gives every one of
+  // them its values: then the baseline was made for that zone.
+  const auto differs = [](const auto& check) { return !check.matches; };
+  const size_t differing = std::count_if(report.opaque.begin(), report.opaque.end(), differs) +
+                           std::count_if(report.windows.begin(), report.windows.end(), differs);
+  if (differing > 0) {
+    const std::string& jobTable = report.climateTable;
+    std::vector<std::string> fitting;
+    std::set<std::string> tablesTried;
+    for (const std::string& zone : climateZoneNames()) {
+      const std::string& table = climateTableName(zone);
+      if (table == jobTable || !tablesTried.insert(table).second) continue;
+      if (climateTable(runSettings, zone).rows.empty()) continue;
+      const CheckSettings other = checkSettings(runSettings, zone);
+      const FenestrationRows otherRows = fenestrationRows(other.climateTable, fenestration);
+      BaselineReport scratch;
+      std::set<std::pair<int, int>> seen;
+      for (size_t i = 0; i < proposed.geometries.size(); ++i) {
+        std::pair<int, int> pair{baseline.geometries[i].materialIndex, proposed.geometries[i].materialIndex};
+        if (!seen.insert(pair).second) continue;
+        checkConstructions(scratch, other, baseline.materialFiles[pair.first],
+                           namePlan(other, otherRows, proposed.materialFiles[pair.second]));
+      }
+      if (scratch.opaque.size() + scratch.windows.size() > 0 &&
+          std::none_of(scratch.opaque.begin(), scratch.opaque.end(), differs) &&
+          std::none_of(scratch.windows.begin(), scratch.windows.end(), differs))
+        fitting.push_back(zone);
+    }
+    if (!fitting.empty()) {
+      std::string zones;
+      for (size_t z = 0; z < fitting.size(); ++z)
+        zones += (z == 0 ? "" : z + 1 == fitting.size() ? " or " : ", ") + fitting[z];
+      report.disagreements.push_back(fmt::format(
+          "{} baseline constructions do not carry the values of the job's climate zone ({}, settings table {}), "
+          "and every baseline construction carries those of {} (settings table {}): the baseline was made for "
+          "another climate zone",
+          differing, job.climateZone, jobTable, zones, climateTableName(fitting.front())));
+    }
+  }
 
   report.names = check::checkNames(folder, check::writtenZoneFiles(folder, jobPath));
 

@@ -159,15 +159,20 @@ struct BaselineReport {
   std::string climateZone;
   std::string climateTable;
   std::string variantSuffix;  // the suffix of the baseline variant that was read
-  bool rotateBuilding = false;  // the job writes the four rotated variants
+  bool rotateBuilding = false;  // the four rotated variants were read (the job may ask otherwise)
   // The files read, as the job and the model name them (relative to the
   // report's folder unless absolute): the run's inputs (job, settings, the
   // proposed zone, geometry and material files) and what the run wrote
   // (every variant's zone, geometry and material files, the log).
   std::vector<std::string> inputPaths;
   std::vector<std::string> writtenPaths;
+  // What the written files show that disagrees with the job as it stands:
+  // a set of variants other than its rotation switch asks for, or baseline
+  // constructions that carry another climate zone's table values rather
+  // than those of the job's zone. Empty when nothing does.
+  std::vector<std::string> disagreements;
   // Why the written baseline is not that of the job as it stands; empty
-  // when it is. Filled by checkStaleness.
+  // when it is. Filled by staleReasons, the disagreements included.
   std::vector<std::string> staleReasons;
   // The gbXML files that `qorbb export` wrote of the written variants, beside
   // the job of a model that `qorbb import` made: their names, in variant

@@ -24,7 +24,7 @@ void addReportCommand(CLI::App& app, Dispatch& dispatch) {
       "and write it as a self-contained HTML page.");
   sub->footer("Exit status: 0 when everything asked for was written; 1 when a file cannot be read or "
               "written, the PDF cannot be printed, or the written baseline is stale (older than an input "
-              "of the job, or short of a variant; the outputs are written and say so) without "
+              "of the job, or its variants or climate zone not the job's; the outputs are written and say so) without "
               "--allow-stale; 64 for a wrong command line.");
   sub->add_option("job-file", options->job, "Job file of the baseline run (relative to the working folder)")
       ->required()

@@ -55,6 +55,7 @@ std::vector<std::string> staleReasons(const fs::path& folder, const BaselineRepo
     reasons.push_back(fmt::format("{} changed at {}, after the run wrote {} at {}: the baseline was made from "
                                   "other inputs (another climate zone, edition or model)",
                                   input->path, clockText(input->time), written->path, clockText(written->time)));
+  reasons.insert(reasons.end(), report.disagreements.begin(), report.disagreements.end());
   return reasons;
 }
 

@@ -14,8 +14,10 @@ namespace qorbb::report {
 
 // The reasons, in sentences, why the written baseline does not belong to the
 // job: an input of the run (job, settings, proposed zone, geometry or
-// material file) changed after the oldest written file. Relative paths of the report are
-// taken relative to folder. Empty when the baseline is current.
+// material file) changed after the oldest written file, then what the written
+// files show that disagrees with the job (report.disagreements). Relative
+// paths of the report are taken relative to folder. Empty when the baseline
+// is current.
 std::vector<std::string> staleReasons(const std::filesystem::path& folder, const BaselineReport& report);
 
 }  // namespace qorbb::report

@@ -146,7 +146,12 @@ TEST(ReportPage, WhatTheReviewerReadsInHeadlessChromium) {
     bool allowStale = false;
     int status = 0;
     std::vector<std::string> present, absent;
+    // The job edited after the run, its time then put back before the
+    // run's: only what the written files show tells the baseline is stale.
+    std::vector<Edit> jobAfterRun = {};
   };
+  const Edit rotationOff{"job.xml", "<rotate_building value=\"true\"/>", "<rotate_building value=\"false\"/>"};
+  const Edit rotationOn{"job.xml", "<rotate_building value=\"false\"/>", "<rotate_building value=\"true\"/>"};
   const Case cases[] = {
       {"90.1-2007, the edition its settings do not name",
        "job.xml",
@@ -215,11 +220,52 @@ TEST(ReportPage, WhatTheReviewerReadsInHeadlessChromium) {
        0,
        {"Stale baseline.", "settings.xml changed at"},
        {}},
+      {"rotation turned off in the job after a rotated run: the rotated variants are read, and named",
+       "job.xml",
+       {},
+       false,
+       false,
+       1,
+       {"Stale baseline.", "the job asks for the single variant zones_baseline.xml, but the run wrote the rotated "
+        "variants (zones_baseline_000.xml, zones_baseline_090.xml, zones_baseline_180.xml, zones_baseline_270.xml)",
+        "run the job again"},
+       {"changed at"},
+       {rotationOff}},
+      {"rotation turned on in the job after a single-variant run",
+       "job.xml",
+       {rotationOff},
+       false,
+       true,
+       0,
+       {"Stale baseline.", "the job asks for the four rotated variants", "but the run wrote the single variant "
+        "zones_baseline.xml: the baseline was made with rotation off"},
+       {"changed at"},
+       {rotationOn}},
+      {"climate zone changed in the job after the run: the baseline carries zone 5's values",
+       "job.xml",
+       {},
+       false,
+       false,
+       1,
+       {"Stale baseline.", "do not carry the values of the job's climate zone (zone7, settings table table_5_5_7)",
+        "carries those of zone5", "the baseline was made for another climate zone",
+        "Table 5.5-7 Building Envelope Requirements for Climate Zone 7"},
+       {"changed at"},
+       {{"job.xml", "<climatezone value=\"zone5\"/>", "<climatezone value=\"zone7\"/>"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     runExample(dir, c.edits, c.job);
+    for (const Edit& e : c.jobAfterRun) {
+      const std::filesystem::path file = dir / e.file;
+      const std::filesystem::file_time_type ran = std::filesystem::last_write_time(file);
+      std::string text = readFile(file);
+      ASSERT_NE(text.find(e.from), std::string::npos) << e.from;
+      writeFile(file, text.replace(text.find(e.from), e.from.size(), e.to));
+      std::filesystem::last_write_time(file, ran);
+    }
+    const bool stale = c.inputChangedAfterRun || !c.jobAfterRun.empty();
     if (c.inputChangedAfterRun)
       std::filesystem::last_write_time(dir / "settings.xml",
                                        std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
@@ -232,8 +278,10 @@ TEST(ReportPage, WhatTheReviewerReadsInHeadlessChromium) {
         << out.str();
     EXPECT_EQ(err.str().find("the written baseline is stale") != std::string::npos, c.status != 0) << err.str();
     nlohmann::json json = nlohmann::json::parse(readFile(dir / "report.json"));
-    EXPECT_EQ(json["stale"]["stale"], c.inputChangedAfterRun);
-    EXPECT_EQ(json["checks"][0]["passed"], !c.inputChangedAfterRun);
+    EXPECT_EQ(json["stale"]["stale"], stale);
+    EXPECT_EQ(json["stale"]["reasons"].size(), stale ? 1u : 0u) << json["stale"];
+    EXPECT_EQ(json["checks"][0]["passed"], !stale);
+    EXPECT_EQ(out.str().find("STALE BASELINE: ") != std::string::npos, stale) << out.str();
 
     ASSERT_EQ(runBrowser(browser, dir, "--dump-dom", "dom.html"), 0) << readFile(dir / "browser.log");
     std::string text = textOf(readFile(dir / "dom.html"));
