@@ -815,6 +815,19 @@ ExportResult exportBaseline(const ExportOptions& options) {
   return result;
 }
 
+namespace {
+
+// The campus Location's CADModelAzimuth in degrees; 0 where there is none.
+// The import has refused a file whose azimuth is no number.
+double modelAzimuth(Element root) {
+  Element azimuth = findChild(findChild(findChild(root, "Campus"), "Location"), "CADModelAzimuth");
+  if (!azimuth) return 0;
+  const double degrees = parseNumber(elementText(azimuth));
+  return std::isfinite(degrees) ? degrees : 0;
+}
+
+}  // namespace
+
 std::optional<std::vector<VariantOutlines>> baselineOutlines(const ExportOptions& options, std::string& error) {
   auto model = readModel(options, error);
   if (!model) return std::nullopt;
@@ -832,7 +845,7 @@ std::optional<std::vector<VariantOutlines>> baselineOutlines(const ExportOptions
     if (!hosts) return std::nullopt;
     std::map<std::string, const Host*> placed;
     for (const Host& h : *hosts) placed.emplace(getAttribute(h.surface, "id"), &h);
-    VariantOutlines v{variant.suffix, variant.turn, {}};
+    VariantOutlines v{variant.suffix, variant.turn, {}, modelAzimuth(root)};
     Element campus = findChild(root, "Campus");
     for (Element s = findChild(campus, "Surface"); s; s = findNextSibling(s, "Surface")) {
       const std::string id = getAttribute(s, "id");
@@ -876,7 +889,7 @@ std::optional<VariantOutlines> proposedOutlines(const ExportOptions& options, st
   };
   // The envelope is the one every variant shares; the first one's names it.
   const Variant& first = model->variants.front();
-  VariantOutlines v{"", 0, {}};
+  VariantOutlines v{"", 0, {}, modelAzimuth(root)};
   Element campus = findChild(root, "Campus");
   for (Element s = findChild(campus, "Surface"); s; s = findNextSibling(s, "Surface")) {
     const std::string id = getAttribute(s, "id");

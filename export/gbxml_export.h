@@ -56,6 +56,10 @@ struct VariantOutlines {
   std::string suffix;
   double turn = 0;  // degrees clockwise seen from above
   std::vector<SurfaceOutline> surfaces;
+  // The campus Location's CADModelAzimuth, as the import reads it: the
+  // model's +y axis points this many degrees clockwise from true north (0
+  // where the file gives none). A variant turns its polygons, not north.
+  double modelAzimuth = 0;
 };
 
 // Every written variant of the job, read as the export reads it; nothing,

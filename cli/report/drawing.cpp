@@ -138,8 +138,11 @@ Drawing axonometric(const exporter::VariantOutlines& v, const std::string& label
     }
     body += fmt::format("<polygon class=\"{}\" points=\"{}\"/>\n", f.cls, points);
   }
-  // North stays north whatever the variant's turn: the building turns under it.
-  Screen n = project({0, 1, 0});
+  // True north stays where it is whatever the variant's turn: the building
+  // turns under it. The model's +y axis points modelAzimuth clockwise from
+  // true north, so true north is +y turned back by that angle.
+  const double azimuth = v.modelAzimuth * pi / 180;
+  Screen n = project({-std::sin(azimuth), std::cos(azimuth), 0});
   Screen o = project({0, 0, 0});
   d.svg = fmt::format(
       "<svg class=\"drawing\" width=\"{0:.0f}\" height=\"{1:.0f}\" viewBox=\"0 0 {0:.0f} {1:.0f}\" role=\"img\" "

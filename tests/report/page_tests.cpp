@@ -1,6 +1,7 @@
 // The report page: self-contained, escaped, and showing the example's figures
 // when a real browser renders it.
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <cstdio>
@@ -9,8 +10,10 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
+#include "drawing.h"
 #include "import.h"
 #include "report_command.h"
 #include "report_model.h"
@@ -438,6 +441,58 @@ std::vector<DrawnSvg> drawingsOf(const std::string& dom) {
     out.push_back(std::move(d));
   }
   return out;
+}
+
+// The north arrow of an imported model points at true north as the import
+// reads the building's coordinates: a campus azimuth A turns the model's +y
+// axis A degrees clockwise from north, so north is +y turned back by A. It
+// is the same in every drawing: a variant turns its building, not north.
+TEST(ReportDrawing, TheNorthArrowFollowsTheModelAzimuth) {
+  for (double azimuth : {0.0, 90.0, 30.0, -45.0}) {
+    SCOPED_TRACE(azimuth);
+    TempDir dir;
+    std::string gbxml = readFile(fixturePath("export/gable_box.xml"));
+    const std::string given = "<CADModelAzimuth>0</CADModelAzimuth>";
+    ASSERT_NE(gbxml.find(given), std::string::npos);
+    gbxml.replace(gbxml.find(given), given.size(), fmt::format("<CADModelAzimuth>{:g}</CADModelAzimuth>", azimuth));
+    writeFile(dir / "box.xml", gbxml);
+    import::ImportOptions options;
+    options.input = dir / "box.xml";
+    options.outputFolder = dir / "model";
+    options.climateZone = "zone4";
+    options.settings = std::filesystem::path(QORBB_SETTINGS_DIR) / "settings-90.1-2019-si.xml";
+    import::ImportResult imported = import::importGbxml(options);
+    ASSERT_EQ(imported.status, 0) << imported.message;
+    {
+      ScopedCwd cwd(dir / "model");
+      ASSERT_EQ(QORBB_run("job.xml"), QORBB_OK);
+    }
+    std::string error;
+    std::optional<report::BaselineReport> r = report::readBaselineReport(dir / "model", "job.xml", error);
+    ASSERT_TRUE(r) << error;
+    report::BuildingDrawings drawings = report::drawBuilding(dir / "model", *r);
+    ASSERT_TRUE(drawings.fromGeometry) << drawings.why;
+    // North in gbXML coordinates, seen from the south-west and above as the
+    // drawing projects it: x to the right and down, y to the left and down.
+    const double a = azimuth * 3.14159265358979323846 / 180, c = std::cos(3.14159265358979323846 / 6), h = 0.5;
+    const double northX = -std::sin(a), northY = std::cos(a);
+    double screenX = (northX - northY) * c, screenY = -(northX + northY) * h;
+    const double length = std::hypot(screenX, screenY);
+    screenX /= length, screenY /= length;
+    std::vector<const report::Drawing*> all;
+    for (const report::Drawing& d : drawings.main) all.push_back(&d);
+    for (const report::Drawing& d : drawings.variants) all.push_back(&d);
+    ASSERT_EQ(all.size(), 2u + r->variants.size());
+    const std::regex arrow(R"re(<g class="north"><line x1="([-0-9.]+)" y1="([-0-9.]+)" x2="([-0-9.]+)" y2="([-0-9.]+)")re");
+    for (const report::Drawing* d : all) {
+      SCOPED_TRACE(d->label);
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(d->svg, m, arrow)) << d->svg;
+      const double dx = std::stod(m[3]) - std::stod(m[1]), dy = std::stod(m[4]) - std::stod(m[2]);
+      EXPECT_NEAR(dx / std::hypot(dx, dy), screenX, 0.01);
+      EXPECT_NEAR(dy / std::hypot(dx, dy), screenY, 0.01);
+    }
+  }
 }
 
 // The building drawn, proposed beside baseline and every variant turned: an
