@@ -48,6 +48,18 @@ JobOutcome problemOutcome(const std::string& jobPath, int result, const std::str
   return {result, fmt::format("{}: {}\n", jobPath, problem)};
 }
 
+bool takeOutcomeEnd(std::string& output) {
+  if (output.empty() || output.back() != kOutcomeEnd) return false;
+  output.pop_back();
+  return true;
+}
+
+JobOutcome endedAbnormally(const std::string& jobPath, std::string sent, const std::string& how, OutcomeFormat format) {
+  if (format == OutcomeFormat::json) return problemOutcome(jobPath, QORBB_NO_LOG, "ended abnormally: " + how, format);
+  sent += fmt::format("{}: ended abnormally (result 2): {}\n", jobPath, how);
+  return {QORBB_NO_LOG, std::move(sent)};
+}
+
 std::vector<LogEvent> errorsFirst(std::vector<LogEvent> events) {
   std::stable_partition(events.begin(), events.end(), [](const LogEvent& e) {
     return severityOf(e.code) != Severity::warning;

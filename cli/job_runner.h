@@ -40,6 +40,17 @@ JobOutcome runJob(const std::string& jobPath, OutcomeFormat format = OutcomeForm
 std::string jsonOutcomeLine(const std::string& jobPath, int result, const std::string& logPath,
                             const std::string& problem, const std::vector<LogEvent>& events = {});
 
+// What a job's process sends after the whole of its outcome: output that
+// does not end in it came from a process that ended before its outcome was
+// complete (a core that called exit, as a Fortran STOP does, or crashed).
+inline constexpr char kOutcomeEnd = '\0';
+// Takes the end mark off a job process's output; false when it is not there.
+bool takeOutcomeEnd(std::string& output);
+// The outcome of a job whose process ended without its whole outcome:
+// result 2, "ended abnormally", with how it ended; the words it sent first
+// come before.
+JobOutcome endedAbnormally(const std::string& jobPath, std::string sent, const std::string& how, OutcomeFormat format);
+
 // The outcome of a job of which nothing but a problem is known.
 JobOutcome problemOutcome(const std::string& jobPath, int result, const std::string& problem, OutcomeFormat format);
 

@@ -73,6 +73,8 @@ std::optional<Child> startChild(size_t job, const std::string& jobPath,
     } catch (...) {
       writeAll(fds[1], problemOutcome(jobPath, result, "the run could not be completed", format).text);
     }
+    // The outcome is whole: a process that ends before this ended abnormally.
+    writeAll(fds[1], std::string_view(&kOutcomeEnd, 1));
     ::close(fds[1]);
     ::_exit(result);
   }
@@ -85,20 +87,16 @@ JobOutcome finishChild(Child& child, const std::string& jobPath, OutcomeFormat f
   int status = 0;
   while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
   }
-  JobOutcome outcome;
-  outcome.text = std::move(child.output);
-  if (WIFEXITED(status) && WEXITSTATUS(status) <= QORBB_NO_LOG) {
-    outcome.result = WEXITSTATUS(status);
-  } else {
-    // Nothing is known of a run that did not end by itself.
-    std::string problem = WIFSIGNALED(status)
-                              ? fmt::format("the run ended abnormally (signal {})", WTERMSIG(status))
-                              : std::string("the run ended abnormally");
-    if (format == OutcomeFormat::json) return problemOutcome(jobPath, QORBB_NO_LOG, problem, format);
-    outcome.result = QORBB_NO_LOG;
-    outcome.text += fmt::format("{}: {}\n", jobPath, problem);
+  const bool whole = takeOutcomeEnd(child.output);
+  if (whole && WIFEXITED(status) && WEXITSTATUS(status) <= QORBB_NO_LOG) {
+    return {WEXITSTATUS(status), std::move(child.output)};
   }
-  return outcome;
+  // Nothing is known of a run whose process ended before its outcome.
+  std::string how = WIFSIGNALED(status) ? fmt::format("its process was killed by signal {}", WTERMSIG(status))
+                    : WIFEXITED(status)
+                        ? fmt::format("its process exited with status {} before the run's outcome", WEXITSTATUS(status))
+                        : std::string("its process ended before the run's outcome");
+  return endedAbnormally(jobPath, std::move(child.output), how, format);
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ std::optional<Child> startChild(const std::wstring& program, const std::string& 
                       DUPLICATE_SAME_ACCESS);
   Handle childErrors(errors);
 
-  std::wstring line = L"\"" + program + (format == OutcomeFormat::json ? L"\" run --json" : L"\" run") +
+  std::wstring line = L"\"" + program + (format == OutcomeFormat::json ? L"\" run --job-process --json" : L"\" run --job-process") +
                       (folder == JobFolder::working ? L" -C . --" : L" --");
   appendArgument(line, wide(jobPath));
   STARTUPINFOW startup{};
@@ -175,16 +175,14 @@ JobOutcome finishChild(Child& child, const std::string& jobPath, OutcomeFormat f
   child.output.close();
   ::WaitForSingleObject(child.process.get(), INFINITE);
   DWORD code = STILL_ACTIVE;
-  if (::GetExitCodeProcess(child.process.get(), &code) && code <= QORBB_NO_LOG) {
+  const bool ended = ::GetExitCodeProcess(child.process.get(), &code) != 0;
+  if (takeOutcomeEnd(outcome.text) && ended && code <= QORBB_NO_LOG) {
     outcome.result = static_cast<int>(code);
-  } else {
-    // Nothing is known of a run that did not end by itself.
-    std::string problem = fmt::format("the run ended abnormally (exit code {:#x})", code);
-    if (format == OutcomeFormat::json) return problemOutcome(jobPath, QORBB_NO_LOG, problem, format);
-    outcome.result = QORBB_NO_LOG;
-    outcome.text += fmt::format("{}: {}\n", jobPath, problem);
+    return outcome;
   }
-  return outcome;
+  // Nothing is known of a run whose process ended before its outcome.
+  return endedAbnormally(jobPath, std::move(outcome.text),
+                         fmt::format("its process ended with exit code {:#x} before the run's outcome", code), format);
 }
 
 }  // namespace

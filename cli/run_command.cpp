@@ -21,6 +21,7 @@ struct RunOptions {
   bool json = false;
   bool noCore = false;
   bool confine = false;
+  bool jobProcess = false;
 };
 
 int run(const RunOptions& options) {
@@ -41,11 +42,15 @@ int run(const RunOptions& options) {
   OutcomeFormat format = options.json ? OutcomeFormat::json : OutcomeFormat::words;
   // Without -C each job runs in its own file's folder, where its files lie.
   const JobFolder folder = options.directory.empty() ? JobFolder::own : JobFolder::working;
-  if (options.jobs.size() == 1) {
+  // The process of one job that another qorbb run started (Windows): its
+  // outcome, then the mark that says the outcome is whole.
+  if (options.jobProcess && options.jobs.size() == 1) {
     JobOutcome outcome = runJob(options.jobs.front(), format, folder);
-    fmt::print("{}", outcome.text);
+    fmt::print("{}{}", outcome.text, kOutcomeEnd);
     return outcome.result;
   }
+  // Every job, a single one too, runs in a process of its own, so that a
+  // core that crashes or ends the process takes only its job with it.
   return runJobs(
       options.jobs, options.parallel,
       [](const JobOutcome& outcome) {
@@ -63,7 +68,7 @@ void addRunCommand(CLI::App& app, Dispatch& dispatch) {
       "run",
       "Run each job file and print the events of its log in words, errors first. Without -C "
       "each job runs in its own file's folder, so the paths in it are relative to that folder; "
-      "with -C DIR every job runs in DIR. With several jobs each runs in a process of its own "
+      "with -C DIR every job runs in DIR. Each job, a single one too, runs in a process of its own "
       "and its output is printed in job order, as a whole, when it and the jobs before it have ended.");
   sub->footer("Exit status: the worst run result (0 done, 1 a phase failed, 2 no log written); "
               "64 for a wrong command line.");
@@ -80,6 +85,9 @@ void addRunCommand(CLI::App& app, Dispatch& dispatch) {
   sub->add_flag("--json", options->json,
                 "Print one JSON object per job on a line of its own (job, result, log, problem, "
                 "events with code, name, severity, arguments and text) instead of the words");
+  sub->add_flag("--job-process", options->jobProcess,
+                "Run the one job in this process, as the process of a qorbb run that started it")
+      ->group("");
   sub->add_flag("--no-core", options->noCore,
                 "Load no simulation core library, whatever the job files name: the baseline is "
                 "written, nothing is simulated, and one event says so");

@@ -227,6 +227,43 @@ TEST_F(Office, NoCoreAndConfineLimitWhatAJobMayDo) {
   EXPECT_FALSE(fs::exists(dir().parent_path() / "outside_log.xml"));
 }
 
+// A job whose process ends before its outcome (a core that calls exit(0), as
+// a Fortran STOP does, or one that crashes) ended abnormally: result 2, in
+// words and in JSON, one job alone or among others.
+TEST_F(Office, AJobThatEndsWithoutItsOutcomeEndedAbnormally) {
+  const std::string job = readFile(dir() / "job.xml");
+  for (const auto& [name, core] : {std::pair{"exits", QORBB_TEST_CORE_EXITS}, {"crashes", QORBB_TEST_CORE_CRASHES}}) {
+    std::string text = job;
+    text.replace(text.find("<call_qorcore value=\"false\"/>"), 29, "<call_qorcore value=\"true\"/>");
+    text.replace(text.find("settings=\"settings.xml\""), 23, std::string("settings=\"settings.xml\" corepath=\"") + core + "\"");
+    text.replace(text.find("baseline_log.xml"), 16, std::string(name) + "_log.xml");
+    writeFile(dir() / (std::string(name) + ".xml"), text);
+  }
+  addJob("good.xml", {"good_log.xml", "_good"});
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;  // in the last line
+  };
+  const Case cases[] = {
+      {{"exits.xml"}, "exits.xml: ended abnormally (result 2): "},
+      {{"crashes.xml"}, "crashes.xml: ended abnormally (result 2): "},
+      {{"-j", "2", "good.xml", "exits.xml"}, "exits.xml: ended abnormally (result 2): "},
+      {{"--json", "exits.xml"}, "\"result\":2,\"log\":null,\"problem\":\"ended abnormally: "},
+      {{"--json", "good.xml", "crashes.xml"}, "\"result\":2,\"log\":null,\"problem\":\"ended abnormally: "},
+  };
+  ScopedCwd cwd(dir());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args = {"run"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Ran ran = runQorbb(args);
+    EXPECT_EQ(ran.status, 2) << ran.err;
+    ASSERT_FALSE(ran.out.empty());
+    std::string last = ran.out.substr(0, ran.out.size() - 1);
+    EXPECT_NE(last.substr(last.rfind('\n') + 1).find(c.said), std::string::npos) << ran.out;
+  }
+}
+
 // For pipelines: one JSON object per job and line, in job order, whether the
 // jobs ran in this process or in processes of their own.
 TEST_F(Office, JsonLinesForPipelines) {

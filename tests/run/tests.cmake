@@ -8,7 +8,9 @@ set(qorbb_test_cores
   no_destroy   "CORE_WITHOUT_DESTROY"
   no_create    "CORE_WITHOUT_CREATE"
   partial      "CORE_WRITE_MASK=0xB"
-  calls_run    "CORE_CALLS_RUN")
+  calls_run    "CORE_CALLS_RUN"
+  exits        "CORE_RUN_EXITS"
+  crashes      "CORE_RUN_CRASHES")
 set(qorbb_core_paths
   "QORBB_NOT_A_LIBRARY=\"${QORBB_TEST_DRIVE}${CMAKE_CURRENT_LIST_DIR}/cores/not_a_library.txt\"")
 while(qorbb_test_cores)
@@ -26,6 +28,11 @@ if(TARGET qorbb_sample_core)
   list(APPEND qorbb_core_paths "QORBB_SAMPLE_CORE=\"${QORBB_TEST_DRIVE}$<TARGET_FILE:qorbb_sample_core>\"")
 endif()
 target_compile_definitions(qorbb_api_tests PRIVATE ${qorbb_core_paths})
+# The command's tests run jobs whose cores end their process.
+if(TARGET qorbb_cli_tests)
+  target_compile_definitions(qorbb_cli_tests PRIVATE ${qorbb_core_paths})
+  add_dependencies(qorbb_cli_tests qorbb_test_core_exits qorbb_test_core_crashes)
+endif()
 
 # Hosts that parse XML themselves or call from several threads; also the
 # program of the ThreadSanitizer build.

@@ -9,6 +9,9 @@
  *                        file where the zone file's "io" "output" says
  *   CORE_WITHOUT_CREATE, CORE_WITHOUT_RUN, CORE_WITHOUT_DESTROY
  *                        leave that entry point out
+ *   CORE_RUN_EXITS       QOR_run ends the process with exit(0), as a Fortran
+ *                        STOP does
+ *   CORE_RUN_CRASHES     QOR_run aborts the process
  *   CORE_CALLS_RUN       QOR_run calls QORBB_run of the library that loaded
  *                        it (Linux) with "nested_job.xml", and traces the
  *                        result
@@ -16,6 +19,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #if defined(CORE_CALLS_RUN) && !defined(_WIN32)
 #include <dlfcn.h>
@@ -84,6 +88,12 @@ CORE_EXPORT int QOR_run(void* handle, const char* zoneFile) {
   trace(handle == &instance ? "run" : "run-with-foreign-handle", zoneFile);
   unsigned call = runCalls++;
   if (call < 32 && (CORE_WRITE_MASK >> call) & 1u) writeResult(zoneFile, call + 1);
+#ifdef CORE_RUN_EXITS
+  exit(0);
+#endif
+#ifdef CORE_RUN_CRASHES
+  abort();
+#endif
 #if defined(CORE_CALLS_RUN) && !defined(_WIN32)
   {
     int (*run)(const char*) = (int (*)(const char*))dlsym(RTLD_DEFAULT, "QORBB_run");
