@@ -282,6 +282,10 @@ TEST(HostThreads, ConcurrentRunsEqualRunsAlone) {
 // Python's multiprocessing does beside a worker thread): the child's own
 // call runs, every time.
 TEST(HostThreads, AForkedChildRunsWhileAnotherThreadIsInsideARun) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer's allocator holds a lock of its own that a fork inherits from the "
+                  "other thread; the normal and the ThreadSanitizer builds run this test";
+#endif
   TempDir dir;
   const fs::path busy = dir / "busy", child = dir / "child";
   for (const fs::path& folder : {busy, child}) {
