@@ -11,7 +11,8 @@
 // output of an earlier input is read by a later one. Inputs that would make
 // the run read or write outside that folder (a path with a slash) or load a
 // library (a core path) are passed over: the run must stay in its sandbox.
-// After each run no written file may hold a non-finite number ("nan", "inf")
+// After each run no written file may be larger than the entity budget
+// allows, and no written file may hold a non-finite number ("nan", "inf")
 // that the inputs did not already hold as the same text.
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -210,6 +211,25 @@ void checkOutputsHoldOnlyFiniteNumbers(const Sandbox& box, const fs::path& targe
   }
 }
 
+// After a run, no file it wrote is larger than what its inputs can give:
+// the entity budget of a file (10 MB of expanded text) with every character
+// escaped, plus the inputs themselves with every line indented as deep as
+// nesting may go. An expansion that escapes the budget gives far more.
+void checkOutputsWithinTheEntityBudget(const Sandbox& box, const fs::path& target) {
+  std::uintmax_t inputs = fs::file_size(target);
+  for (const auto& [name, content] : box.companions) inputs += content.size();
+  const std::uintmax_t most = 4 * 10'000'000ull + 600 * inputs;
+  for (const auto& entry : fs::directory_iterator(box.dir)) {
+    std::string name = entry.path().filename().string();
+    if (box.companions.contains(name) || entry.path() == target || !entry.is_regular_file()) continue;
+    if (entry.file_size() > most) {
+      std::fprintf(stderr, "%s holds %ju bytes, more than the entity budget allows\n", name.c_str(),
+                   static_cast<std::uintmax_t>(entry.file_size()));
+      std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -233,6 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (leavesSandbox(target)) return -1;
   int status = qorbb::runJob("job.xml");
   checkOutputsHoldOnlyFiniteNumbers(box, target);
+  checkOutputsWithinTheEntityBudget(box, target);
   if (status == 0) checkWrittenNames();
   return 0;
 }
