@@ -35,6 +35,7 @@ Json areas(const AreaSums& a) {
                        {"window_wall_ratio", figure(windowWallRatio(a, s))}});
   return {{"wall", figure(a.wall)},
           {"glazing", figure(a.glazing)},
+          {"door", figure(a.door)},
           {"gross_wall", figure(a.grossWall())},
           {"window_wall_ratio", figure(windowWallRatio(a))},
           {"roof", figure(a.roof)},

@@ -569,8 +569,8 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
       report.areaTypes.push_back({name, type ? type->windowWallRatio : 0, group.proposedRatio, group.baselineRatio});
     }
     const AreaSummary& untyped = fenestration.untypedAreas;
-    if (untyped.wallArea + untyped.windowArea > noArea)
-      report.untypedProposed = untyped.windowArea / (untyped.wallArea + untyped.windowArea);
+    const double untypedGross = untyped.wallArea + untyped.windowArea + untyped.doorArea;
+    if (untypedGross > noArea) report.untypedProposed = untyped.windowArea / untypedGross;
     report.untypedBaseline = fenestration.untypedWindowRatio;
     report.untypedBlocks = false;
     for (const VUTData& g : proposedModel.geometries) report.untypedBlocks |= g.fenestrationGroup.empty();
@@ -656,6 +656,10 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   }
   report.proposed = areaSums(proposed.areas);
   report.baseline = areaSums(baseline.areas);
+  if (runSettings.stableBaseline) {
+    for (const VUTData& g : proposed.geometries) report.proposed.door += g.ownDoorArea;
+    for (const VUTData& g : baseline.geometries) report.baseline.door += g.ownDoorArea;
+  }
 
   // Each pair of material files once, in the order the blocks first use it.
   std::set<std::pair<int, int>> pairSeen;

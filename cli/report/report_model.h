@@ -34,8 +34,11 @@ struct AreaSums {
   double glazing = 0;
   double roof = 0;
   double skylight = 0;
+  // Opaque doors where they count in the gross wall (the stable baseline),
+  // as the run counts them: in the building's gross wall, not by sector.
+  double door = 0;
 
-  double grossWall() const { return wall + glazing; }
+  double grossWall() const { return wall + glazing + door; }
   double grossRoof() const { return roof + skylight; }
 };
 

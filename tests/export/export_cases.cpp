@@ -287,7 +287,9 @@ TEST_P(ExportedBuilding, VariantsMeasuredRoundTripAndBaselineOfTheBaseline) {
     EXPECT_EQ(exported.written[i].filename().string(), fs::path(c.file).stem().string() + suffixes[i] + ".xml");
     const Measured m = measure(exported.written[i], model, suffixes[i], first);
     EXPECT_NEAR(m.glazing, first.baseline.glazing, 1e-9 * total);
-    EXPECT_NEAR(m.grossWall, first.baseline.grossWall(), 1e-9 * total);
+    // The polygons' gross wall leaves the doors out; the stable baseline's
+    // counts its opaque doors in.
+    EXPECT_NEAR(m.grossWall, first.baseline.grossWall() - first.baseline.door, 1e-9 * total);
     EXPECT_NEAR(m.skylight, first.baseline.skylight, 1e-9 * total);
     EXPECT_NEAR(m.grossRoof, first.baseline.grossRoof(), 1e-9 * total);
     if (i == 0)

@@ -49,7 +49,7 @@ TEST(ReportEditions, TheExampleOfficeUnderTheStableBaseline) {
   // The 40 % limit holds for each conditioning category, opaque doors in the
   // gross wall: the office floors are cut to 40 %, the semiheated storage
   // keeps its 5.5 %.
-  EXPECT_TRUE(hasLine(r.text, "  WWR total (limit 40 %)  43.0 %    26.6 %")) << r.text;
+  EXPECT_TRUE(hasLine(r.text, "  WWR total (limit 40 %)  41.9 %    25.9 %")) << r.text;
   EXPECT_TRUE(hasLine(r.text, "  SRR (limit 3 %)         6.6 %     3.0 %")) << r.text;
   EXPECT_TRUE(hasLine(r.text, "  curtainwall_glazing_fv40_nr    fenestr_vertical_30to40 (WWR 30-40 %)  1.7 -> 3.237  "
                               "0.35 -> 0.39"))
@@ -118,7 +118,7 @@ TEST(ReportEditions, TheExampleOfficeUnderBothStableBaselineEditionsTypedAndUnty
   struct Case {
     const char* job;
     bool typed;
-    double baselineGlazing;  // m2 of the 795.3 m2 gross wall
+    double baselineGlazing;  // m2 of the gross wall, its opaque doors counted
     const char *officeBand, *storageBand;
   } cases[] = {
       {"job-2019.xml", false, 211.38, "30-40", "0-10"},
@@ -159,6 +159,53 @@ TEST(ReportEditions, TheExampleOfficeUnderBothStableBaselineEditionsTypedAndUnty
   TempDir dir;
   copyFolder(examplePath("office"), dir.path());
   EXPECT_TRUE(reportOf(dir, "job-2010.xml").json["stable_baseline_rules"].is_null());
+}
+
+// Under the stable baseline the run counts opaque doors in the gross wall
+// that the windows are measured against; the report's gross wall and
+// window-to-wall ratios count them as the run does, and only there. With
+// every block of one building area type, the run's own ratios of the group
+// are the building's.
+TEST(ReportEditions, OpaqueDoorsInTheGrossWallAsTheRunCountsThem) {
+  struct Case {
+    const char* job;
+    bool stable;
+  } cases[] = {{"job.xml", false}, {"job-2010.xml", false}, {"job-2019.xml", true}, {"job-2022.xml", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.job);
+    TempDir dir;
+    copyFolder(examplePath("office"), dir.path());
+    if (c.stable) {
+      for (const char* file : {"office_ground.xml", "office_upper.xml", "storage.xml"}) {
+        std::string text = readFile(dir / file);
+        const std::string from = "<building ";
+        ASSERT_NE(text.find(from), std::string::npos);
+        text.replace(text.find(from), from.size(), from + "building_area_type=\"Office 5,000 to 50,000 sq ft\" ");
+        writeFile(dir / file, text);
+      }
+    }
+    Reported r = reportOf(dir, c.job);
+    double doors = 0;
+    for (const Json& o : r.json["openings"])
+      if (o["kind"] == "door") doors += o["proposed_area"].get<double>();
+    ASSERT_GT(doors, 0);
+    for (const char* side : {"proposed", "baseline"}) {
+      SCOPED_TRACE(side);
+      const Json& a = r.json[side];
+      EXPECT_NEAR(a["door"].get<double>(), c.stable ? doors : 0, 1e-9);
+      const double gross = a["wall"].get<double>() + a["glazing"].get<double>() + a["door"].get<double>();
+      EXPECT_NEAR(a["gross_wall"].get<double>(), gross, 1e-9);
+      EXPECT_NEAR(a["window_wall_ratio"].get<double>(), a["glazing"].get<double>() / gross, 1e-12);
+    }
+    if (c.stable) {
+      const Json& types = r.json["limits"]["building_area_types"];
+      ASSERT_EQ(types.size(), 1u);
+      EXPECT_NEAR(r.json["proposed"]["window_wall_ratio"].get<double>(),
+                  types[0]["proposed_window_wall_ratio"].get<double>(), 1e-9);
+      EXPECT_NEAR(r.json["baseline"]["window_wall_ratio"].get<double>(),
+                  types[0]["baseline_window_wall_ratio"].get<double>(), 1e-9);
+    }
+  }
 }
 
 TEST(ReportEditions, EveryAssemblyOfTheExampleMeetsItsTableInEveryZoneOfEveryEdition) {
