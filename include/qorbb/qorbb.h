@@ -35,7 +35,12 @@ extern "C" {
  * QORBB_NO_LOG: the log's name is in the job file. Never throws. Every call
  * holds all of its run itself: calls from several threads run at the same
  * time, each as if alone (jobs that write the same files excepted), and a
- * call made from inside a run (by a simulation core) is a run of its own. */
+ * call made from inside a run (by a simulation core) is a run of its own.
+ * Two variables of the environment limit what a job file may make a run do:
+ * QORBB_NO_CORE=1 loads no simulation core library (the baseline is still
+ * written; warning 2040), and QORBB_CONFINE=1 refuses, before anything is
+ * written, a run whose outputs or log do not all lie inside the job file's
+ * folder (event 1028). */
 QORBB_API int QORBB_run(const char* jobPath);
 
 #ifdef __cplusplus
