@@ -709,12 +709,12 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
     if (!fitting.empty()) {
       std::string zones;
       for (size_t z = 0; z < fitting.size(); ++z)
-        zones += (z == 0 ? "" : z + 1 == fitting.size() ? " or " : ", ") + fitting[z];
+        zones += fmt::format("{}{} (settings table {})", z == 0 ? "" : z + 1 == fitting.size() ? " or " : ", ",
+                             fitting[z], climateTableName(fitting[z]));
       report.disagreements.push_back(fmt::format(
           "{} baseline constructions do not carry the values of the job's climate zone ({}, settings table {}), "
-          "and every baseline construction carries those of {} (settings table {}): the baseline was made for "
-          "another climate zone",
-          differing, job.climateZone, jobTable, zones, climateTableName(fitting.front())));
+          "and every baseline construction carries those of {}: the baseline was made for another climate zone",
+          differing, job.climateZone, jobTable, zones));
     }
   }
 

@@ -251,7 +251,7 @@ TEST(ReportPage, WhatTheReviewerReadsInHeadlessChromium) {
        false,
        1,
        {"Stale baseline.", "do not carry the values of the job's climate zone (zone7, settings table table_5_5_7)",
-        "carries those of zone5", "the baseline was made for another climate zone",
+        "carries those of zone5 (settings table table_5_5_5)", "the baseline was made for another climate zone",
         "Table 5.5-7 Building Envelope Requirements for Climate Zone 7"},
        {"changed at"},
        {{"job.xml", "<climatezone value=\"zone5\"/>", "<climatezone value=\"zone7\"/>"}}},
