@@ -514,6 +514,15 @@ std::vector<std::string> exportedFiles(const GuardedFiles& model, const std::vec
   return files;
 }
 
+// The summary of the import record in the job's folder; nothing when there
+// is no record or it holds none.
+std::optional<ImportSummary> importSummary(const GuardedFiles& model) {
+  const std::string recordPath = model.located(import::kImportRecordFile);
+  std::ifstream in(std::filesystem::path(std::u8string(recordPath.begin(), recordPath.end())), std::ios::binary);
+  if (!in) return std::nullopt;
+  return importSummaryOf(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
 }  // namespace
 
 std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const std::string& jobPath,
@@ -730,6 +739,7 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
   if (report.logFound) files.entered(files.located(job.logPath));
   report.readFiles = std::move(files.inputs());
   report.exportedFiles = exportedFiles(files, report.variants);
+  report.importSummary = importSummary(files);
   return report;
 }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import_summary.h"
 #include "name_check.h"
 
 #include "run/events.h"
@@ -181,6 +182,8 @@ struct BaselineReport {
   // the job of a model that `qorbb import` made: their names, in variant
   // order; empty when there are none.
   std::vector<std::string> exportedFiles;
+  // What `qorbb import` did, when the model folder holds its record.
+  std::optional<ImportSummary> importSummary;
   // Every written variant, the first (read above) included, in suffix order.
   std::vector<VariantCheck> variants;
   AreaSums proposed;

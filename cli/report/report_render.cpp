@@ -705,6 +705,60 @@ mstch::map pageContext(const BaselineReport& r, const EventText& eventText, cons
       {"hasEvents", !r.events.empty()}};
 }
 
+// The page's Import section: what the import record says the import did.
+// Skipped parts come one row per kind, type and reason, with every id and
+// the area of them all: a building skips hundreds of interior walls.
+mstch::map importContext(const ImportSummary& s, const Figures& f) {
+  mstch::array read, reclassified, skipped, standIns, conversions, warnings;
+  for (const ImportSummary::Read& r : s.read)
+    read.push_back(mstch::map{{"group", r.group == "surfaces" ? std::string("surface") : std::string("opening")},
+                              {"type", r.type},
+                              {"count", std::to_string(r.count)},
+                              {"area", f.area(r.area)}});
+  for (const ImportSummary::Reclassified& r : s.reclassified)
+    reclassified.push_back(mstch::map{{"id", r.id}, {"type", r.type}, {"as", r.as}, {"rule", r.rule}});
+  struct SkippedGroup {
+    const ImportSummary::Skipped* first;
+    std::vector<std::string> ids;
+    double area = 0;
+    bool areaKnown = true;
+  };
+  std::vector<SkippedGroup> groups;
+  for (const ImportSummary::Skipped& k : s.skipped) {
+    auto same = [&](const SkippedGroup& g) {
+      return g.first->kind == k.kind && g.first->type == k.type && g.first->why == k.why;
+    };
+    auto g = std::find_if(groups.begin(), groups.end(), same);
+    if (g == groups.end()) g = groups.insert(groups.end(), SkippedGroup{&k, {}, 0, true});
+    g->ids.push_back(k.id);
+    g->area += k.area.value_or(0);
+    g->areaKnown = g->areaKnown && k.area.has_value();
+  }
+  for (const SkippedGroup& g : groups)
+    skipped.push_back(mstch::map{{"kind", g.first->kind},
+                                 {"type", g.first->type},
+                                 {"count", std::to_string(g.ids.size())},
+                                 {"ids", joined(g.ids)},
+                                 {"area", g.areaKnown ? f.area(g.area) : std::string("-")},
+                                 {"why", g.first->why}});
+  for (const std::string& line : s.standIns) standIns.push_back(mstch::map{{"line", line}});
+  for (const std::string& line : s.conversions) conversions.push_back(mstch::map{{"line", line}});
+  for (const ImportSummary::Warning& w : s.warnings) warnings.push_back(mstch::map{{"id", w.id}, {"text", w.text}});
+  return mstch::map{{"source", s.source},
+                    {"hasRead", !read.empty()},
+                    {"read", read},
+                    {"hasReclassified", !reclassified.empty()},
+                    {"reclassified", reclassified},
+                    {"hasSkipped", !skipped.empty()},
+                    {"skipped", skipped},
+                    {"hasStandIns", !standIns.empty()},
+                    {"standIns", standIns},
+                    {"hasConversions", !conversions.empty()},
+                    {"conversions", conversions},
+                    {"hasWarnings", !warnings.empty()},
+                    {"warnings", warnings}};
+}
+
 }  // namespace
 
 std::vector<ReportCheck> reportChecks(const BaselineReport& r) {
@@ -765,6 +819,7 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
   fmt::print(out, "Variants: {}\n", variantVerdict(r));
   for (const std::string& line : variantDetails(r)) fmt::print(out, "  {}\n", line);
   if (!r.exportedFiles.empty()) fmt::print(out, "Exported as gbXML: {}\n", fmt::join(r.exportedFiles, ", "));
+  if (r.importSummary) fmt::print(out, "Imported: {}\n", importSummaryLine(*r.importSummary));
   fmt::print(out, "\n");
 
   std::vector<std::vector<std::string>> areas = {{fmt::format("area in {}", f.areaUnit()), "proposed", "baseline"}};
@@ -862,6 +917,7 @@ void writeTextSummary(std::ostream& out, const BaselineReport& r, const EventTex
 std::string renderPage(const BaselineReport& report, const EventText& eventText, UnitSystem units,
                        const BuildingDrawings* drawings) {
   mstch::map context = pageContext(report, eventText, Figures{units});
+  if (report.importSummary) context.emplace("import", importContext(*report.importSummary, Figures{units}));
   if (drawings) {
     auto svgs = [](const std::vector<Drawing>& list) {
       mstch::array out;

@@ -576,5 +576,81 @@ TEST(ReportPage, TheBuildingDrawnPerVariant) {
 #endif
 }
 
+
+// What the import did, shown from the record it left in the model folder: the
+// page's Import section, a line of the text summary and the summary in the
+// JSON; a model without a record shows none of them.
+TEST(ReportPage, TheImportSectionShowsTheRecord) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the page is checked in a browser by the Linux suite; no Windows browser runs here";
+#else
+  std::string browser = chromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not installed";
+  for (bool imported : {true, false}) {
+    SCOPED_TRACE(imported ? "an imported office" : "the example, never imported");
+    TempDir dir;
+    std::filesystem::path folder = dir.path();
+    if (imported) {
+      import::ImportOptions options;
+      options.input = fixturePath("gbxml/TwoStoryOffice_Trane.xml");
+      options.outputFolder = folder = dir / "model";
+      options.climateZone = "zone4";
+      options.settings = std::filesystem::path(QORBB_SETTINGS_DIR) / "settings-90.1-2019-si.xml";
+      import::ImportResult result = import::importGbxml(options);
+      ASSERT_EQ(result.status, 0) << result.message;
+      ScopedCwd cwd(folder);
+      ASSERT_EQ(QORBB_run("job.xml"), QORBB_OK);
+    } else {
+      runExample(dir);
+    }
+    report::ReportOptions options{"job.xml", folder.string(), (dir / "report.html").string()};
+    options.json = "report.json";
+    std::ostringstream out, err;
+    ASSERT_EQ(report::runReportCommand(options, out, err), 0) << err.str();
+    ASSERT_EQ(runBrowser(browser, dir, "--dump-dom", "dom.html"), 0)
+        << readFile(dir / "browser.log");
+    const std::string dom = readFile(dir / "dom.html");
+    const size_t at = dom.find("<section class=\"sheet\" id=\"import\">");
+    const Json json = Json::parse(readFile(folder / "report.json"));
+    if (!imported) {
+      EXPECT_EQ(at, std::string::npos);
+      EXPECT_EQ(out.str().find("Imported:"), std::string::npos);
+      EXPECT_TRUE(json["import_summary"].is_null());
+      continue;
+    }
+    ASSERT_NE(at, std::string::npos);
+    const std::string section = dom.substr(at, dom.find("</section>", at) - at);
+    // After the first page, before the drawing.
+    EXPECT_LT(dom.find("<section class=\"first\">"), at);
+    EXPECT_GT(dom.find("id=\"drawing\""), at);
+    const Json record = Json::parse(readFile(folder / "import_record.json"));
+    const Json& summary = record["summary"];
+    EXPECT_EQ(json["import_summary"], summary);
+    EXPECT_NE(section.find("<code>" + record["source"]["path"].get<std::string>() + "</code>"), std::string::npos);
+    // Every type read, with its count and area; every warning and stand-in.
+    for (const char* group : {"surfaces", "openings"})
+      for (const Json& r : summary["read"][group])
+        EXPECT_NE(section.find(fmt::format("<td>{}</td><td class=\"num\">{}</td><td class=\"num\">{:.1f}</td>",
+                                           r["type"].get<std::string>(), r["count"].get<int>(), r["area"].get<double>())),
+                  std::string::npos)
+            << group << " " << r["type"];
+    EXPECT_NE(section.find("<td>ExteriorWall</td><td class=\"num\">46</td>"), std::string::npos);
+    for (const Json& w : summary["warnings"])
+      EXPECT_NE(section.find("<code>" + w["id"].get<std::string>() + "</code>"), std::string::npos) << w["id"];
+    ASSERT_FALSE(summary["warnings"].empty());
+    ASSERT_FALSE(summary["stand_ins"].empty());
+    EXPECT_NE(section.find("opn-w69"), std::string::npos);
+    // Skipped parts, one row per type and reason: every id in it.
+    ASSERT_FALSE(summary["skipped"].empty());
+    for (const Json& k : summary["skipped"])
+      EXPECT_NE(section.find(k["id"].get<std::string>()), std::string::npos) << k["id"];
+    EXPECT_NE(section.find("<td>surface</td><td>Shade</td><td class=\"num\">148</td>"), std::string::npos);
+    EXPECT_NE(section.find("<h3>Reclassified by geometry</h3>\n<p>Nothing.</p>"), std::string::npos);
+    // One short line in the terminal.
+    EXPECT_NE(out.str().find("\nImported: "), std::string::npos) << out.str();
+  }
+#endif
+}
+
 }  // namespace
 }  // namespace qorbb::test
