@@ -417,7 +417,7 @@ class ConstructionWriter {
   std::string opaque(const std::string& name) { return wanted(opaque_, name); }
   std::string door(const std::string& name) { return wanted(doors_, name); }
   std::string windowType(const std::string& name, Element proposedType) {
-    auto [it, added] = windowTypes_.emplace(name, WindowSpec{});
+    auto [it, added] = windowTypes_.emplace(name, WindowTypeEntry{});
     if (added) {
       it->second.id = ids_.make("baseline_" + name);
       it->second.proposed = proposedType;
@@ -439,7 +439,7 @@ class ConstructionWriter {
   }
 
  private:
-  struct WindowSpec {
+  struct WindowTypeEntry {
     std::string id;
     Element proposed;
   };
@@ -519,16 +519,16 @@ class ConstructionWriter {
     return true;
   }
 
-  bool writeWindowType(const std::string& name, const WindowSpec& spec) {
+  bool writeWindowType(const std::string& name, const WindowTypeEntry& entry) {
     Element c = constructionElement(variant_.materials, name);
     if (!c) return false;
     flushLayersAndMaterials();
     Element type = appendNewChild(root_, "WindowType");
-    setAttribute(type, "id", spec.id);
+    setAttribute(type, "id", entry.id);
     // The proposed type's name, description and frames stay: a tool, and a
     // second import, read the framing from them.
-    if (Element n = findChild(spec.proposed, "Name")) addText(type, "Name", elementText(n));
-    if (Element d = findChild(spec.proposed, "Description")) addText(type, "Description", elementText(d));
+    if (Element n = findChild(entry.proposed, "Name")) addText(type, "Name", elementText(n));
+    if (Element d = findChild(entry.proposed, "Description")) addText(type, "Description", elementText(d));
     addValue(type, "U-value", parseNumber(getAttribute(c, "u_value")), "WPerSquareMeterK");
     const double total = parseNumber(getAttribute(c, "solar_transmission_total")) / 100;
     const double direct = parseNumber(getAttribute(c, "solar_transmission_direct")) / 100;
@@ -536,7 +536,7 @@ class ConstructionWriter {
     Element t = addValue(type, "Transmittance", direct, "Fraction");
     setAttribute(t, "type", "Solar");
     setAttribute(t, "surfaceType", "Both");
-    for (Element f = findChild(spec.proposed, "Frame"); f; f = findNextSibling(f, "Frame")) appendCopy(f, type);
+    for (Element f = findChild(entry.proposed, "Frame"); f; f = findNextSibling(f, "Frame")) appendCopy(f, type);
     return true;
   }
 
@@ -591,7 +591,7 @@ class ConstructionWriter {
   const Settings& settings_;
   std::map<std::string, std::string> opaque_, doors_;
   std::vector<std::string> opaqueOrder_, doorOrder_, windowOrder_;
-  std::map<std::string, WindowSpec> windowTypes_;
+  std::map<std::string, WindowTypeEntry> windowTypes_;
   std::map<std::string, std::string> materialIds_;
   std::vector<Pending> pendingMaterials_;
   std::vector<PendingLayer> pendingLayers_;
@@ -804,12 +804,7 @@ ExportResult exportBaseline(const ExportOptions& options) {
   const FilesSaved saved = saveFiles(files);
   if (!saved.failed.empty()) {
     result.status = 1;
-    result.message = fmt::format("cannot write {}", saved.failed);
-    if (!saved.keptNew.empty()) {
-      std::string names;
-      for (const std::string& name : saved.keptNew) names += (names.empty() ? "" : ", ") + name;
-      result.message += fmt::format("; already replaced and not put back: {}", names);
-    }
+    result.message = failedSaveMessage(saved);
     result.written.clear();
   }
   return result;

@@ -434,12 +434,7 @@ ImportResult importGbxml(const ImportOptions& options) {
   } else {
     takeAwayMadeFolders();
     result.status = 1;
-    result.message = fmt::format("cannot write {}", saved.failed);
-    if (!saved.keptNew.empty()) {
-      std::string names;
-      for (const std::string& name : saved.keptNew) names += (names.empty() ? "" : ", ") + name;
-      result.message += fmt::format("; already replaced and not put back: {}", names);
-    }
+    result.message = failedSaveMessage(saved);
   }
   return result;
 }

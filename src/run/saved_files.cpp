@@ -77,4 +77,11 @@ FilesSaved saveFiles(const std::vector<FileContent>& files) {
   return saved;
 }
 
+std::string failedSaveMessage(const FilesSaved& saved) {
+  std::string message = "cannot write " + saved.failed;
+  for (std::size_t i = 0; i < saved.keptNew.size(); ++i)
+    message += (i == 0 ? "; already replaced and not put back: " : ", ") + saved.keptNew[i];
+  return message;
+}
+
 }  // namespace qorbb

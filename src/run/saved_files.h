@@ -35,4 +35,8 @@ struct FilesSaved {
 // cannot be put back are named in keptNew, each still a whole file.
 FilesSaved saveFiles(const std::vector<FileContent>& files);
 
+// What a host tells its user of a failed saveFiles: "cannot write PATH", and
+// the files already replaced that could not be put back.
+std::string failedSaveMessage(const FilesSaved& saved);
+
 }  // namespace qorbb
