@@ -8,9 +8,15 @@
 #include "run/output_guard.h"
 #include "run/phases.h"
 #include "settings/settings_file.h"
+#include "xml/format_names.h"
 #include "zones/zones.h"
 
 namespace qorbb {
+namespace {
+
+namespace jobFile = names::job;
+
+}  // namespace
 
 JobFile readJob(const std::string& path) {
   JobFile job;
@@ -18,23 +24,22 @@ JobFile readJob(const std::string& path) {
   doc.load(path);
   if (!doc.hasDocument()) return job;
   job.read = true;
-  Element root = doc.rootElement("butdata");
-  job.version = getAttribute(findChild(root, "version"), "value");
-  job.rotateBuilding = getAttribute(findChild(root, "rotate_building"), "value") == "true";
-  job.callCore = getAttribute(findChild(root, "call_qorcore"), "value") == "true";
-  job.climateZone = getAttribute(findChild(root, "climatezone"), "value");
-  if (Element input = findChild(root, "input")) {
+  Element root = doc.rootElement(jobFile::root);
+  job.version = getAttribute(findChild(root, jobFile::version), jobFile::value);
+  job.rotateBuilding = getAttribute(findChild(root, jobFile::rotateBuilding), jobFile::value) == jobFile::trueText;
+  job.callCore = getAttribute(findChild(root, jobFile::callCore), jobFile::value) == jobFile::trueText;
+  job.climateZone = getAttribute(findChild(root, jobFile::climateZone), jobFile::value);
+  if (Element input = findChild(root, jobFile::input)) {
     job.hasInput = true;
-    job.zonePath = getAttribute(input, "zutfile");
-    job.corePath = getAttribute(input, "corepath");
-    job.settingsPath = getAttribute(input, "settings");
+    job.zonePath = getAttribute(input, jobFile::zoneFile);
+    job.corePath = getAttribute(input, jobFile::corePath);
+    job.settingsPath = getAttribute(input, jobFile::settings);
   }
-  if (Element results = findChild(root, "results")) {
+  if (Element results = findChild(root, jobFile::results)) {
     job.hasResults = true;
-    job.logPath = getAttribute(results, "log");
-    static const char* const rotated[] = {"ext000", "ext090", "ext180", "ext270"};
-    for (int i = 0; i < 4; ++i) job.rotatedSuffixes[i] = getAttribute(results, rotated[i]);
-    job.singleSuffix = getAttribute(results, "ext");
+    job.logPath = getAttribute(results, jobFile::log);
+    for (int i = 0; i < 4; ++i) job.rotatedSuffixes[i] = getAttribute(results, jobFile::rotatedSuffixes[i]);
+    job.singleSuffix = getAttribute(results, jobFile::singleSuffix);
   }
   return job;
 }
@@ -74,7 +79,9 @@ ModelRead readModel(const std::filesystem::path& baseFolder, const JobFile& job,
 
 bool checkJob(const JobFile& job, EventSink& events) {
   bool failed = false;
-  if (job.version != "2") events.report(Event::jobVersionDiffers, {"2"});
+  if (job.version != jobFile::supportedVersion) {
+    events.report(Event::jobVersionDiffers, {std::string(jobFile::supportedVersion)});
+  }
   if (job.climateZone.empty()) {
     events.report(Event::jobNamesNoClimateZone);
     failed = true;
