@@ -4,28 +4,31 @@
 #include <cmath>
 #include <optional>
 
+#include "xml/format_names.h"
 #include "xml/number.h"
 
 namespace qorbb {
 namespace {
 
+namespace settingsFile = names::settings;
+
 // The "ext" texts of "partnameextensions"; only the first element of a name
 // counts.
 PartNameExtensions readExtensions(Element root) {
   PartNameExtensions extensions;
-  Element list = findChild(root, "partnameextensions");
+  Element list = findChild(root, settingsFile::partNameExtensions);
   for (Element e = firstChildElement(list); e; e = nextSiblingElement(e)) {
-    extensions.emplace(elementName(e), getAttribute(e, "ext"));
+    extensions.emplace(elementName(e), getAttribute(e, settingsFile::ext));
   }
   return extensions;
 }
 
 std::optional<SlabTable> readSlabTable(Element root) {
-  Element pairs = findChild(findChild(root, "ashrae_90_1"), "table_a6_3");
+  Element pairs = findChild(findChild(root, settingsFile::ashrae901), settingsFile::slabTable);
   if (!pairs) return std::nullopt;
   SlabTable table;
-  for (Element pair = findChild(pairs, "pair"); pair; pair = findNextSibling(pair, "pair")) {
-    std::string f = getAttribute(pair, "f"), r = getAttribute(pair, "r");
+  for (Element pair = findChild(pairs, settingsFile::pair); pair; pair = findNextSibling(pair, settingsFile::pair)) {
+    std::string f = getAttribute(pair, settingsFile::fFactor), r = getAttribute(pair, settingsFile::resistance);
     double fFactor = parseNumber(f), resistance = parseNumber(r);
     // A pair that holds no finite number is as unusable as an empty one.
     if (f.empty() || r.empty() || !std::isfinite(fFactor) || !std::isfinite(resistance)) {
@@ -44,21 +47,21 @@ bool isShare(double value) { return value > 0 && value <= 1; }
 // window-to-wall ratio of each building area type. A file without them keeps
 // the limits of 90.1-2007.
 void readEditionRules(Element root, Settings& settings, EventSink& events) {
-  settings.edition = getAttribute(findChild(root, "edition"), "value");
-  std::string skylight = getAttribute(findChild(root, "fenestration_limits"), "skylight_roof");
+  settings.edition = getAttribute(findChild(root, settingsFile::edition), settingsFile::value);
+  std::string skylight = getAttribute(findChild(root, settingsFile::fenestrationLimits), settingsFile::skylightRoof);
   if (!skylight.empty()) {
     double value = parseNumber(skylight);
     if (isShare(value)) {
       settings.skylightLimit = value;
     } else {
-      events.report(Event::baselineShareOutOfRange, {"skylight_roof", skylight});
+      events.report(Event::baselineShareOutOfRange, {std::string(settingsFile::skylightRoof), skylight});
     }
   }
-  Element types = findChild(root, "building_area_types");
-  for (Element type = findChild(types, "building_area_type"); type;
-       type = findNextSibling(type, "building_area_type")) {
-    std::string name = getAttribute(type, "name");
-    std::string wwr = getAttribute(type, "wwr");
+  Element types = findChild(root, settingsFile::buildingAreaTypes);
+  for (Element type = findChild(types, settingsFile::buildingAreaType); type;
+       type = findNextSibling(type, settingsFile::buildingAreaType)) {
+    std::string name = getAttribute(type, settingsFile::name);
+    std::string wwr = getAttribute(type, settingsFile::wwr);
     double value = parseNumber(wwr);
     if (name.empty() || !isShare(value)) {
       events.report(Event::baselineShareOutOfRange, {name, wwr});
@@ -66,16 +69,17 @@ void readEditionRules(Element root, Settings& settings, EventSink& events) {
     }
     if (!findBuildingAreaType(settings.buildingAreaTypes, name)) settings.buildingAreaTypes.push_back({name, value});
   }
-  settings.stableBaseline = getAttribute(findChild(root, "stable_baseline"), "value") == "true";
-  Element roof = findChild(root, "roof_surface");
-  for (auto [attribute, text] : {std::pair{"solar_reflectance", &settings.roofSolarReflectance},
-                                 std::pair{"thermal_emittance", &settings.roofThermalEmittance}}) {
+  settings.stableBaseline =
+      getAttribute(findChild(root, settingsFile::stableBaseline), settingsFile::value) == settingsFile::trueText;
+  Element roof = findChild(root, settingsFile::roofSurface);
+  for (auto [attribute, text] : {std::pair{settingsFile::solarReflectance, &settings.roofSolarReflectance},
+                                 std::pair{settingsFile::thermalEmittance, &settings.roofThermalEmittance}}) {
     std::string value = getAttribute(roof, attribute);
     if (value.empty()) continue;
     if (isShare(parseNumber(value))) {
       *text = value;
     } else {
-      events.report(Event::baselineShareOutOfRange, {attribute, value});
+      events.report(Event::baselineShareOutOfRange, {std::string(attribute), value});
     }
   }
 }
@@ -83,9 +87,9 @@ void readEditionRules(Element root, Settings& settings, EventSink& events) {
 // The climate tables of the zones: every row in file order with the texts of
 // the columns the baseline reads, and the rows that carry a band.
 void readClimateTables(Element root, Settings& settings) {
-  Element tables = findChild(root, "ashrae_90_1");
+  Element tables = findChild(root, settingsFile::ashrae901);
   std::vector<std::string> columns = climateColumnNames();
-  columns.insert(columns.end(), {"wwr_band", "srr_band"});
+  columns.insert(columns.end(), {std::string(settingsFile::wwrBand), std::string(settingsFile::srrBand)});
   for (const std::string& name : climateTableNames()) {
     Element element = findChild(tables, name);
     if (!element) continue;
@@ -98,8 +102,8 @@ void readClimateTables(Element root, Settings& settings) {
         std::string text = getAttribute(row, column);
         if (!text.empty()) values.values.emplace(column, std::move(text));
       }
-      const std::pair<const char*, BandRows*> kinds[] = {{"wwr_band", &table.windowBands},
-                                                          {"srr_band", &table.skylightBands}};
+      const std::pair<std::string_view, BandRows*> kinds[] = {{settingsFile::wwrBand, &table.windowBands},
+                                                              {settingsFile::srrBand, &table.skylightBands}};
       for (auto [attribute, rows] : kinds) {
         if (!hasAttribute(row, attribute)) continue;
         if (std::optional<Band> band = parseBand(getAttribute(row, attribute))) {
@@ -127,29 +131,36 @@ std::optional<SettingsFile> readSettingsFile(const std::string& path, const std:
     events.report(Event::settingsFileUnreadable, {path});
     return std::nullopt;
   }
-  Element root = file.document.rootElement("qorbbsettings");
-  if (getAttribute(findChild(root, "version"), "value") != "2") events.report(Event::settingsVersionDiffers, {"2"});
+  Element root = file.document.rootElement(settingsFile::root);
+  if (getAttribute(findChild(root, settingsFile::version), settingsFile::value) != settingsFile::supportedVersion) {
+    events.report(Event::settingsVersionDiffers, {std::string(settingsFile::supportedVersion)});
+  }
 
   Settings& settings = file.settings;
-  Element defaults = findChild(root, "defaults");
+  Element defaults = findChild(root, settingsFile::defaults);
   struct Resistance {
-    const char* attribute;
+    std::string_view attribute;
     double SurfaceResistances::*member;
   };
   static const Resistance resistances[] = {
-      {"wall_ext_res", &SurfaceResistances::wallExt},   {"wall_int_res", &SurfaceResistances::wallInt},
-      {"roof_ext_res", &SurfaceResistances::roofExt},   {"roof_int_res", &SurfaceResistances::roofInt},
-      {"floor_int_res", &SurfaceResistances::floorInt}, {"floor_ext_res", &SurfaceResistances::floorExt},
+      {settingsFile::wallExtRes, &SurfaceResistances::wallExt},
+      {settingsFile::wallIntRes, &SurfaceResistances::wallInt},
+      {settingsFile::roofExtRes, &SurfaceResistances::roofExt},
+      {settingsFile::roofIntRes, &SurfaceResistances::roofInt},
+      {settingsFile::floorIntRes, &SurfaceResistances::floorInt},
+      {settingsFile::floorExtRes, &SurfaceResistances::floorExt},
   };
   for (const Resistance& r : resistances) {
     double value = parseNumber(getAttribute(defaults, r.attribute));
     // Written as a negated range test so that NaN is reported too. A value
     // that is no finite number is used like an absent one, as 0.
-    if (!(value >= 0.001 && value <= 100)) events.report(Event::surfaceResistanceOutOfRange, {r.attribute});
+    if (!(value >= 0.001 && value <= 100)) {
+      events.report(Event::surfaceResistanceOutOfRange, {std::string(r.attribute)});
+    }
     settings.surfaces.*r.member = std::isfinite(value) ? value : 0.0;
   }
 
-  settings.roofSolarAbsorptance = getAttribute(defaults, "roof_solar_abs");
+  settings.roofSolarAbsorptance = getAttribute(defaults, settingsFile::roofSolarAbs);
   double absorptance = parseNumber(settings.roofSolarAbsorptance);
   if (!(absorptance > 0 && absorptance <= 100)) events.report(Event::roofAbsorptanceOutOfRange);
 
@@ -157,13 +168,14 @@ std::optional<SettingsFile> readSettingsFile(const std::string& path, const std:
   settings.slabTable = readSlabTable(root);
   readEditionRules(root, settings, events);
   readClimateTables(root, settings);
-  Element templates = findChild(partTemplates(file.document), "building_parts");
-  for (Element wall = findChild(templates, "wall"); wall; wall = findNextSibling(wall, "wall")) {
-    settings.partTemplateNames.push_back(getAttribute(wall, "name"));
+  Element templates = findChild(partTemplates(file.document), settingsFile::buildingParts);
+  for (Element wall = findChild(templates, settingsFile::wall); wall;
+       wall = findNextSibling(wall, settingsFile::wall)) {
+    settings.partTemplateNames.push_back(getAttribute(wall, settingsFile::name));
   }
-  Element windowTemplate = findChild(templates, "window");
-  settings.windowTemplateName = getAttribute(windowTemplate, "name");
-  AshraeType windowClass = inputClassCode(getAttribute(windowTemplate, "ashraetype"));
+  Element windowTemplate = findChild(templates, settingsFile::window);
+  settings.windowTemplateName = getAttribute(windowTemplate, settingsFile::name);
+  AshraeType windowClass = inputClassCode(getAttribute(windowTemplate, settingsFile::ashraeType));
   if (isVerticalFenestration(windowClass)) settings.windowTemplateClass = windowClass;
   return file;
 }
@@ -187,7 +199,8 @@ std::string classPartName(const Settings& settings, AshraeType code, std::string
 }
 
 Element partTemplates(const CXmlDoc& settingsDocument) {
-  return findChild(findChild(settingsDocument.rootElement("qorbbsettings"), "ashrae_90_1"), "part_templates");
+  return findChild(findChild(settingsDocument.rootElement(settingsFile::root), settingsFile::ashrae901),
+                   settingsFile::partTemplates);
 }
 
 bool hasPartTemplate(const Settings& settings, std::string_view name) {
