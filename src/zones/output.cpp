@@ -4,11 +4,14 @@
 #include "geometry/geometry.h"
 #include "materials/materials.h"
 #include "settings/settings_file.h"
+#include "xml/format_names.h"
 #include "xml/number.h"
 #include "zones/zones.h"
 
 namespace qorbb {
 namespace {
+
+namespace zoneFile = names::zone;
 
 // Rewrites a file path of the element to its variant file name. True (after
 // event 1064) when the element has no such path.
@@ -19,16 +22,17 @@ bool suffixPath(Element element, std::string_view attribute, const std::string& 
 }
 
 Element firstBorder(const CXmlDoc& copy) {
-  return findChild(findChild(copy.rootElement("zutdata"), "thermal_block_connections"), "border");
+  return findChild(findChild(copy.rootElement(zoneFile::root), zoneFile::thermalBlockConnections), zoneFile::border);
 }
 
 // Points every block at its variant geometry file. True (after event 1064)
 // when a block names none.
 bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix, EventSink& events) {
   bool failed = false;
-  Element blocks = findChild(copy.rootElement("zutdata"), "thermal_blocks");
-  for (Element block = findChild(blocks, "thermal_block"); block; block = findNextSibling(block, "thermal_block")) {
-    if (suffixPath(block, "input", suffix, events)) failed = true;
+  Element blocks = findChild(copy.rootElement(zoneFile::root), zoneFile::thermalBlocks);
+  for (Element block = findChild(blocks, zoneFile::thermalBlock); block;
+       block = findNextSibling(block, zoneFile::thermalBlock)) {
+    if (suffixPath(block, zoneFile::input, suffix, events)) failed = true;
   }
   return failed;
 }
@@ -38,14 +42,14 @@ bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix, EventSink& eve
 void renameSemiheatedBorders(CXmlDoc& copy, const std::vector<AshraeType>& classes, const Settings& settings,
                              const FenestrationRows& rowOf, EventSink& events) {
   std::size_t position = 0;
-  for (Element border = firstBorder(copy); border; border = findNextSibling(border, "border"), ++position) {
-    if (getAttribute(border, "ashraeexisting") == "true") continue;
+  for (Element border = firstBorder(copy); border; border = findNextSibling(border, zoneFile::border), ++position) {
+    if (getAttribute(border, zoneFile::ashraeExisting) == zoneFile::trueText) continue;
     if (position >= classes.size() || classes[position] == ashrae::none) continue;
     // The name under which the construction pass built the border's
     // semiheated copy: the row's extension, then the occupancy's.
-    std::string partName = getAttribute(border, "building_part_name");
+    std::string partName = getAttribute(border, zoneFile::buildingPartName);
     const std::string row = rowOf(classes[position], "", "semiheated");
-    setAttribute(border, "building_part_name", extendPartName(settings, partName, "semiheated", row, events));
+    setAttribute(border, zoneFile::buildingPartName, extendPartName(settings, partName, "semiheated", row, events));
   }
 }
 
@@ -53,11 +57,11 @@ void renameSemiheatedBorders(CXmlDoc& copy, const std::vector<AshraeType>& class
 // its blocks (found by name in blocks) as used.
 void markBorderPartNames(const CXmlDoc& copy, const std::map<std::string, int>& blocks,
                          const std::vector<VUTData>& geometries, std::vector<MUTData>& materialFiles) {
-  for (Element border = firstBorder(copy); border; border = findNextSibling(border, "border")) {
-    std::string partName = getAttribute(border, "building_part_name");
+  for (Element border = firstBorder(copy); border; border = findNextSibling(border, zoneFile::border)) {
+    std::string partName = getAttribute(border, zoneFile::buildingPartName);
     // An existing border may name a block that is not in the file; its
     // construction still stays in the file of the block that is.
-    for (const char* side : {"block_a", "block_b"}) {
+    for (std::string_view side : {zoneFile::blockA, zoneFile::blockB}) {
       auto block = blocks.find(getAttribute(border, side));
       if (block == blocks.end()) continue;
       int index = block->second;
@@ -75,8 +79,8 @@ bool writeZoneFiles(Model& model, const Settings& settings, const FenestrationRo
   bool failed = false;
   for (const std::string& suffix : variants.suffixes) {
     CXmlDoc copy = model.zones.deepCopy();
-    Element io = findChild(copy.rootElement("zutdata"), "io");
-    if (io && (suffixPath(io, "output", suffix, events) || suffixPath(io, "log", suffix, events))) {
+    Element io = findChild(copy.rootElement(zoneFile::root), zoneFile::io);
+    if (io && (suffixPath(io, zoneFile::output, suffix, events) || suffixPath(io, zoneFile::log, suffix, events))) {
       failed = true;
       continue;
     }
@@ -84,7 +88,7 @@ bool writeZoneFiles(Model& model, const Settings& settings, const FenestrationRo
       failed = true;
       continue;
     }
-    if (model.geometries.size() > 1) resultFiles.push_back(getAttribute(io, "output"));
+    if (model.geometries.size() > 1) resultFiles.push_back(getAttribute(io, zoneFile::output));
     renameSemiheatedBorders(copy, model.zones.borderClasses, settings, rowOf, events);
     markBorderPartNames(copy, model.zones.blockIndexByName, model.geometries, model.materialFiles);
 

@@ -5,8 +5,15 @@
 
 #include "geometry/geometry.h"
 #include "materials/materials.h"
+#include "xml/format_names.h"
 
 namespace qorbb {
+namespace {
+
+namespace zoneFile = names::zone;
+namespace materialFile = names::material;
+
+}  // namespace
 
 bool readZoneFile(Model& model, const Settings& settings, const std::string& path, ModelFiles& files,
                   EventSink& events) {
@@ -18,17 +25,19 @@ bool readZoneFile(Model& model, const Settings& settings, const std::string& pat
     return true;
   }
   files.entered(opened);
-  Element root = zones.rootElement("zutdata");
-  if (getAttribute(findChild(root, "version"), "value") != "5") events.report(Event::zoneVersionDiffers, {"5"});
+  Element root = zones.rootElement(zoneFile::root);
+  if (getAttribute(findChild(root, zoneFile::version), zoneFile::value) != zoneFile::supportedVersion) {
+    events.report(Event::zoneVersionDiffers, {std::string(zoneFile::supportedVersion)});
+  }
 
   bool failed = false;
-  Element block = findChild(findChild(root, "thermal_blocks"), "thermal_block");
+  Element block = findChild(findChild(root, zoneFile::thermalBlocks), zoneFile::thermalBlock);
   if (!block) {
     events.report(Event::zoneFileWithoutBlock);
     failed = true;
   }
-  for (; block; block = findNextSibling(block, "thermal_block")) {
-    std::string input = getAttribute(block, "input");
+  for (; block; block = findNextSibling(block, zoneFile::thermalBlock)) {
+    std::string input = getAttribute(block, zoneFile::input);
     if (input.empty()) {
       events.report(Event::blockWithoutGeometry);
       failed = true;
@@ -36,16 +45,17 @@ bool readZoneFile(Model& model, const Settings& settings, const std::string& pat
     }
     int index = 0;
     if (readGeometryFile(model, settings, input, index, files, events)) failed = true;
-    zones.blockIndexByName[getAttribute(block, "name")] = index;
+    zones.blockIndexByName[getAttribute(block, zoneFile::name)] = index;
   }
   if (failed) return true;
 
-  Element borders = findChild(root, "thermal_block_connections");
-  for (Element border = findChild(borders, "border"); border; border = findNextSibling(border, "border")) {
+  Element borders = findChild(root, zoneFile::thermalBlockConnections);
+  for (Element border = findChild(borders, zoneFile::border); border;
+       border = findNextSibling(border, zoneFile::border)) {
     AshraeType& borderClass = zones.borderClasses.emplace_back(ashrae::none);
-    if (getAttribute(border, "ashraeexisting") == "true") continue;
-    auto a = zones.blockIndexByName.find(getAttribute(border, "block_a"));
-    auto b = zones.blockIndexByName.find(getAttribute(border, "block_b"));
+    if (getAttribute(border, zoneFile::ashraeExisting) == zoneFile::trueText) continue;
+    auto a = zones.blockIndexByName.find(getAttribute(border, zoneFile::blockA));
+    auto b = zones.blockIndexByName.find(getAttribute(border, zoneFile::blockB));
     if (a == zones.blockIndexByName.end() || b == zones.blockIndexByName.end()) return true;
 
     // A block whose geometry file failed keeps the index it was given, which
@@ -65,11 +75,14 @@ bool readZoneFile(Model& model, const Settings& settings, const std::string& pat
     // proposed construction in both files. So does a border whose second
     // block's file holds an opaque construction of that name, which would
     // get no copy there.
-    std::string partName = getAttribute(border, "building_part_name");
+    std::string partName = getAttribute(border, zoneFile::buildingPartName);
     auto own = ma.parts.find(partName);
-    if (own == ma.parts.end() || !elementNameIs(own->second.element, "window")) continue;
+    if (own == ma.parts.end() || !elementNameIs(own->second.element, materialFile::window)) continue;
     auto other = mb.parts.find(partName);
-    if (other != mb.parts.end() && other->second.element && !elementNameIs(other->second.element, "window")) continue;
+    if (other != mb.parts.end() && other->second.element &&
+        !elementNameIs(other->second.element, materialFile::window)) {
+      continue;
+    }
     PartEntry& entryA = own->second;
     PartEntry& entryB = mb.parts[partName];
     entryA.occupancies.insert("semiheated");
@@ -80,7 +93,7 @@ bool readZoneFile(Model& model, const Settings& settings, const std::string& pat
 
     // A door keeps its door class; skylights and a missing or unknown class
     // count as nonmetal-framed fenestration.
-    AshraeType cls = inputClassCode(getAttribute(entryA.element, "ashraetype"));
+    AshraeType cls = inputClassCode(getAttribute(entryA.element, materialFile::ashraeType));
     if (cls != ashrae::doorSwinging && cls != ashrae::doorNonSwinging && !isVerticalFenestration(cls)) {
       cls = ashrae::fenestrNonmetal;
     }
