@@ -3,31 +3,38 @@
 #include <cmath>
 
 #include "geometry/geometry.h"
+#include "xml/format_names.h"
 #include "xml/number.h"
 
 namespace qorbb {
+namespace {
 
-Tilt tiltClass(Element part) { return tiltClass(getAttribute(part, "tilt")); }
+namespace geometryFile = names::geometry;
+namespace materialFile = names::material;
+
+}  // namespace
+
+Tilt tiltClass(Element part) { return tiltClass(getAttribute(part, geometryFile::tilt)); }
 
 AshraeType classifyPart(Element part, Element construction) {
   std::string kind = elementName(construction);
-  if (kind != "window" && kind != "wall") return ashrae::none;
-  return classifyPart(kind, getAttribute(part, "orientation"), getAttribute(part, "tilt"),
-                      kind == "window" ? getAttribute(part, "ashraetype") : std::string());
+  if (kind != materialFile::window && kind != materialFile::wall) return ashrae::none;
+  return classifyPart(kind, getAttribute(part, geometryFile::orientation), getAttribute(part, geometryFile::tilt),
+                      kind == materialFile::window ? getAttribute(part, geometryFile::ashraeType) : std::string());
 }
 
 bool sectorSplit(Element part, SectorSplit& split, EventSink& events) {
   if (sectorSplitSilently(part, split)) return true;
-  events.report(Event::orientationNotCompass,
-              {documentName(part), getAttribute(part, "name"), getAttribute(part, "orientation")});
+  events.report(Event::orientationNotCompass, {documentName(part), getAttribute(part, geometryFile::name),
+                                               getAttribute(part, geometryFile::orientation)});
   return false;
 }
 
 bool sectorSplitSilently(Element part, SectorSplit& split) {
   split = SectorSplit{};
-  std::string orientation = getAttribute(part, "orientation");
+  std::string orientation = getAttribute(part, geometryFile::orientation);
   if (!isCompassName(orientation)) return false;
-  std::string rotate = getAttribute(part, "rotate");
+  std::string rotate = getAttribute(part, geometryFile::rotate);
   split = splitAzimuth(sectorAzimuth(compassSector(orientation), rotate.empty() ? 0.0 : parseNumber(rotate)));
   return true;
 }
@@ -57,14 +64,14 @@ void accountPart(Element part, Element construction, AshraeType type, double are
       }
       // A level that reads as no finite number ("inf", "nan") counts as no
       // level: the walls added in its place are written with finite levels.
-      std::string highest = getAttribute(part, "highest_level");
+      std::string highest = getAttribute(part, geometryFile::highestLevel);
       if (!highest.empty()) {
         double v = parseNumber(highest);
         for (int s : sectors) {
           if (std::isfinite(v) && v > windowHighest[s]) windowHighest[s] = v;
         }
       }
-      std::string lowest = getAttribute(part, "lowest_level");
+      std::string lowest = getAttribute(part, geometryFile::lowestLevel);
       if (!lowest.empty()) {
         double v = parseNumber(lowest);
         for (int s : sectors) {
@@ -76,8 +83,8 @@ void accountPart(Element part, Element construction, AshraeType type, double are
     summary.skylightArea += area;
   }
 
-  if (elementNameIs(construction, "wall")) {
-    std::string highest = getAttribute(part, "highest_level");
+  if (elementNameIs(construction, materialFile::wall)) {
+    std::string highest = getAttribute(part, geometryFile::highestLevel);
     if (!highest.empty()) {
       double v = parseNumber(highest);
       if (std::isfinite(v) && v > summary.topLevel) summary.topLevel = v;

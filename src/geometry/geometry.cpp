@@ -6,10 +6,13 @@
 #include <optional>
 
 #include "materials/materials.h"
+#include "xml/format_names.h"
 #include "xml/number.h"
 
 namespace qorbb {
 namespace {
+
+namespace geometryFile = names::geometry;
 
 // Enters the construction's use by a part of the block.
 void enterUse(PartEntry& entry, MUTData& mut, const VUTData& record, AshraeType type) {
@@ -24,7 +27,7 @@ void enterUse(PartEntry& entry, MUTData& mut, const VUTData& record, AshraeType 
 // construction or class cannot be found stays as it is, as every existing
 // part does otherwise.
 void readExistingPart(VUTData& record, MUTData& mut, Element part) {
-  auto found = mut.parts.find(getAttribute(part, "name"));
+  auto found = mut.parts.find(getAttribute(part, geometryFile::name));
   if (found == mut.parts.end()) return;
   AshraeType type = classifyPart(part, found->second.element);
   if (type == ashrae::none) return;
@@ -38,14 +41,16 @@ void readExistingPart(VUTData& record, MUTData& mut, Element part) {
 // classed without sums when classExisting.
 bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary, bool classExisting, EventSink& events) {
   bool failed = false;
-  Element parts = findChild(findChild(record.rootElement("vutdata"), "building"), "building_parts");
+  Element parts =
+      findChild(findChild(record.rootElement(geometryFile::root), geometryFile::building), geometryFile::buildingParts);
 
-  for (Element part = findChild(parts, "building_part"); part; part = findNextSibling(part, "building_part")) {
-    if (getAttribute(part, "ashraeexisting") == "true") {
+  for (Element part = findChild(parts, geometryFile::buildingPart); part;
+       part = findNextSibling(part, geometryFile::buildingPart)) {
+    if (getAttribute(part, geometryFile::ashraeExisting) == geometryFile::trueText) {
       if (classExisting) readExistingPart(record, mut, part);
       continue;
     }
-    std::string name = getAttribute(part, "name");
+    std::string name = getAttribute(part, geometryFile::name);
     auto found = mut.parts.find(name);
     if (found == mut.parts.end()) {
       events.reportOnce(Event::partWithoutConstruction, {record.path(), name});
@@ -61,7 +66,7 @@ bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary, bool
     }
     enterUse(entry, mut, record, type);
 
-    double area = parseNumber(getAttribute(part, "area"));
+    double area = parseNumber(getAttribute(part, geometryFile::area));
     // An area that is no finite number adds to no sum, like an absent one.
     if (!std::isfinite(area)) area = 0;
     accountPart(part, entry.element, type, area, summary, record.ownSectorAreas, record.windowLowestBySector,
@@ -89,8 +94,8 @@ bool readGeometryFile(Geometries& model, const Settings& settings, const std::st
   }
   files.entered(opened);
 
-  Element root = record.rootElement("vutdata");
-  std::string occupancy = getAttribute(findChild(root, "building"), "ashraeoccupation");
+  Element root = record.rootElement(geometryFile::root);
+  std::string occupancy = getAttribute(findChild(root, geometryFile::building), geometryFile::ashraeOccupation);
   if (!isOccupancyName(occupancy)) {
     events.reportOnce(Event::occupancyUnknown, {path});
     occupancy = "nonresidential";
@@ -99,7 +104,7 @@ bool readGeometryFile(Geometries& model, const Settings& settings, const std::st
 
   // The building area type decides the group whose windows share one
   // baseline window-to-wall ratio, in an edition that has such a table.
-  std::string areaType = getAttribute(findChild(root, "building"), "building_area_type");
+  std::string areaType = getAttribute(findChild(root, geometryFile::building), geometryFile::buildingAreaType);
   const std::vector<BuildingAreaType>& areaTypes = settings.buildingAreaTypes;
   if (!areaType.empty() && !areaTypes.empty()) {
     if (std::optional<BuildingAreaType> type = findBuildingAreaType(areaTypes, areaType)) {
@@ -110,7 +115,7 @@ bool readGeometryFile(Geometries& model, const Settings& settings, const std::st
     }
   }
 
-  std::string materialPath = getAttribute(findChild(root, "io"), "parts");
+  std::string materialPath = getAttribute(findChild(root, geometryFile::io), geometryFile::parts);
   if (materialPath.empty()) {
     events.report(Event::geometryNamesNoMaterials, {path});
     return true;

@@ -9,39 +9,43 @@
 
 #include "geometry/geometry.h"
 #include "settings/settings_file.h"
+#include "xml/format_names.h"
 #include "xml/number.h"
 
 namespace qorbb {
 namespace {
+
+namespace geometryFile = names::geometry;
 
 // Names an opaque part after the template of its class, sized for the
 // occupancy. A class the settings hold no template of would leave the part
 // naming a construction that no material file gets: reported once per
 // document and class, and true.
 bool nameOpaquePart(const Settings& settings, Element part, AshraeType type, const std::string& occupancy, EventSink& events) {
-  setAttribute(part, "name", classPartName(settings, type, occupancy, events));
+  setAttribute(part, geometryFile::name, classPartName(settings, type, occupancy, events));
   if (hasPartTemplate(settings, className(type))) return false;
   events.reportOnce(Event::classWithoutTemplate, {documentName(part), className(type)});
   return true;
 }
 
 Element partsElement(const VUTData& record) {
-  return findChild(findChild(record.rootElement("vutdata"), "building"), "building_parts");
+  return findChild(findChild(record.rootElement(geometryFile::root), geometryFile::building),
+                   geometryFile::buildingParts);
 }
 
 // False when the area is no finite number or the attribute was not written.
 bool writeArea(Element part, double area) {
   if (!std::isfinite(area)) return false;
   std::string text = formatNumber(area);
-  return setAttribute(part, "area", text) && getAttribute(part, "area") == text;
+  return setAttribute(part, geometryFile::area, text) && getAttribute(part, geometryFile::area) == text;
 }
 
 void reportAreaNotWritten(Element part, EventSink& events) {
-  events.report(Event::partAreaNotRewritten, {documentName(part), getAttribute(part, "name")});
+  events.report(Event::partAreaNotRewritten, {documentName(part), getAttribute(part, geometryFile::name)});
 }
 
 bool scaleArea(Element part, double factor, EventSink& events) {
-  std::string text = getAttribute(part, "area");
+  std::string text = getAttribute(part, geometryFile::area);
   if (text.empty() || !writeArea(part, parseNumber(text) * factor)) {
     reportAreaNotWritten(part, events);
     return true;
@@ -52,7 +56,7 @@ bool scaleArea(Element part, double factor, EventSink& events) {
 bool scaleWallArea(Element part, const SectorArray& wallFactors, EventSink& events) {
   SectorSplit split;
   if (!sectorSplit(part, split, events)) return false;
-  WallScaling scaling = scaledWallArea(parseNumber(getAttribute(part, "area")), split, wallFactors);
+  WallScaling scaling = scaledWallArea(parseNumber(getAttribute(part, geometryFile::area)), split, wallFactors);
   if (scaling.outcome == WallScaling::Outcome::unchanged) return false;
   if (scaling.outcome == WallScaling::Outcome::scaled && writeArea(part, scaling.area)) return false;
   reportAreaNotWritten(part, events);
@@ -70,7 +74,7 @@ double sectorFactor(Element part, const SectorArray& factors, double overall) {
 // Scales a window or wall of a block of a building area type by its sectors'
 // factors. A wall of a sector glazed whole keeps no area.
 bool scaleBySectors(Element part, const SectorArray& factors, double overall, EventSink& events) {
-  std::string text = getAttribute(part, "area");
+  std::string text = getAttribute(part, geometryFile::area);
   double factor = sectorFactor(part, factors, overall);
   if (factor == 1) return false;
   double scaled = parseNumber(text) * factor;
@@ -95,8 +99,9 @@ bool adjustParts(const Settings& settings, const FenestrationRows& rowOf, VUTDat
     if (isOpaqueType(type)) {
       if (nameOpaquePart(settings, part, type, record.occupancy, events)) failed = true;
     } else {
-      setAttribute(part, "name", extendPartName(settings, getAttribute(part, "name"), record.occupancy,
-                                                rowOf(type, record.fenestrationGroup, record.occupancy), events));
+      setAttribute(part, geometryFile::name,
+                   extendPartName(settings, getAttribute(part, geometryFile::name), record.occupancy,
+                                  rowOf(type, record.fenestrationGroup, record.occupancy), events));
     }
     // An existing part keeps its area.
     if (classified.existing) continue;
@@ -121,12 +126,12 @@ bool adjustParts(const Settings& settings, const FenestrationRows& rowOf, VUTDat
 // Appends a wall of the given area to a sector that has none, spanning the
 // levels of the sector's windows. True when its class has no template.
 bool appendSectorWall(const Settings& settings, VUTData& record, Element parts, int sector, double area, EventSink& events) {
-  Element wall = appendNewChild(parts, "building_part");
+  Element wall = appendNewChild(parts, geometryFile::buildingPart);
   bool failed = nameOpaquePart(settings, wall, ashrae::wall, record.occupancy, events);
-  setAttribute(wall, "orientation", compassName(sector));
-  setAttribute(wall, "area", formatNumber(area));
-  setAttribute(wall, "lowest_level", formatNumber(record.windowLowestBySector[sector]));
-  setAttribute(wall, "highest_level", formatNumber(record.windowHighestBySector[sector]));
+  setAttribute(wall, geometryFile::orientation, compassName(sector));
+  setAttribute(wall, geometryFile::area, formatNumber(area));
+  setAttribute(wall, geometryFile::lowestLevel, formatNumber(record.windowLowestBySector[sector]));
+  setAttribute(wall, geometryFile::highestLevel, formatNumber(record.windowHighestBySector[sector]));
   return failed;
 }
 
@@ -166,8 +171,8 @@ void appendGroupWindows(const Settings& settings, const FenestrationRows& rowOf,
         !sectorSplitSilently(classified.element, split))
       continue;
     for (int s : {split.first, split.second}) {
-      for (auto [attribute, level, lower] : {std::tuple{"lowest_level", &lowest, true},
-                                             std::tuple{"highest_level", &highest, false}}) {
+      for (auto [attribute, level, lower] : {std::tuple{geometryFile::lowestLevel, &lowest, true},
+                                             std::tuple{geometryFile::highestLevel, &highest, false}}) {
         std::string text = getAttribute(classified.element, attribute);
         double v = text.empty() ? NAN : parseNumber(text);
         if (std::isfinite(v) && (lower ? v < (*level)[s] : v > (*level)[s])) (*level)[s] = v;
@@ -181,12 +186,12 @@ void appendGroupWindows(const Settings& settings, const FenestrationRows& rowOf,
   for (int sector = 0; sector < sectorCount; ++sector) {
     const double area = group.addedWindowShare * record.ownSectorAreas.wall[sector];
     if (area < noArea) continue;
-    Element window = appendNewChild(parts, "building_part");
-    setAttribute(window, "name", name);
-    setAttribute(window, "orientation", compassName(sector));
-    setAttribute(window, "area", formatNumber(area));
-    setAttribute(window, "lowest_level", formatNumber(lowest[sector]));
-    setAttribute(window, "highest_level", formatNumber(highest[sector]));
+    Element window = appendNewChild(parts, geometryFile::buildingPart);
+    setAttribute(window, geometryFile::name, name);
+    setAttribute(window, geometryFile::orientation, compassName(sector));
+    setAttribute(window, geometryFile::area, formatNumber(area));
+    setAttribute(window, geometryFile::lowestLevel, formatNumber(lowest[sector]));
+    setAttribute(window, geometryFile::highestLevel, formatNumber(highest[sector]));
   }
 }
 
@@ -198,12 +203,12 @@ bool addSkylightRoof(const Settings& settings, VUTData& record, const AreaSummar
   // building as a whole gains 95 % of its skylight area as roof, however
   // many blocks it has. A document without skylights gains nothing.
   if (record.skylightArea < noArea) return false;
-  Element roof = appendNewChild(partsElement(record), "building_part");
+  Element roof = appendNewChild(partsElement(record), geometryFile::buildingPart);
   bool failed = nameOpaquePart(settings, roof, ashrae::roof, record.occupancy, events);
-  setAttribute(roof, "orientation", "roof");
-  setAttribute(roof, "area", formatNumber((1 - skylightFactor) * record.skylightArea));
-  setAttribute(roof, "lowest_level", formatNumber(summary.topLevel));
-  setAttribute(roof, "highest_level", formatNumber(summary.topLevel));
+  setAttribute(roof, geometryFile::orientation, "roof");
+  setAttribute(roof, geometryFile::area, formatNumber((1 - skylightFactor) * record.skylightArea));
+  setAttribute(roof, geometryFile::lowestLevel, formatNumber(summary.topLevel));
+  setAttribute(roof, geometryFile::highestLevel, formatNumber(summary.topLevel));
   return failed;
 }
 

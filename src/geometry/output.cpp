@@ -2,23 +2,26 @@
 // then written once per variant, turned and pointed at its companion files.
 #include "geometry/geometry.h"
 #include "materials/materials.h"
+#include "xml/format_names.h"
 #include "xml/number.h"
 
 namespace qorbb {
 namespace {
+
+namespace geometryFile = names::geometry;
 
 // Points the variant's "io" paths at its companion files: the material file
 // of the single suffix, the result and log files of the variant's. True
 // (after event 1067) when one of them is empty.
 bool rewriteIoPaths(CXmlDoc& variant, const std::string& singleSuffix, const std::string& suffix,
                     EventSink& events) {
-  Element io = findChild(variant.rootElement("vutdata"), "io");
-  const std::pair<const char*, const std::string*> paths[] = {
-      {"parts", &singleSuffix}, {"output", &suffix}, {"log", &suffix}};
+  Element io = findChild(variant.rootElement(geometryFile::root), geometryFile::io);
+  const std::pair<std::string_view, const std::string*> paths[] = {
+      {geometryFile::parts, &singleSuffix}, {geometryFile::output, &suffix}, {geometryFile::log, &suffix}};
   for (const auto& [attribute, variant] : paths) {
     std::string text = getAttribute(io, attribute);
     if (text.empty()) {
-      events.report(Event::variantIoEmpty, {documentName(io), attribute});
+      events.report(Event::variantIoEmpty, {documentName(io), std::string(attribute)});
       return true;
     }
     setAttribute(io, attribute, variantFileName(text, *variant));
@@ -27,9 +30,11 @@ bool rewriteIoPaths(CXmlDoc& variant, const std::string& singleSuffix, const std
 }
 
 void markUsedPartNames(const CXmlDoc& variant, MUTData& mut) {
-  Element parts = findChild(findChild(variant.rootElement("vutdata"), "building"), "building_parts");
-  for (Element part = findChild(parts, "building_part"); part; part = findNextSibling(part, "building_part")) {
-    mut.usedPartNames.insert(getAttribute(part, "name"));
+  Element parts = findChild(findChild(variant.rootElement(geometryFile::root), geometryFile::building),
+                            geometryFile::buildingParts);
+  for (Element part = findChild(parts, geometryFile::buildingPart); part;
+       part = findNextSibling(part, geometryFile::buildingPart)) {
+    mut.usedPartNames.insert(getAttribute(part, geometryFile::name));
   }
 }
 
@@ -37,11 +42,11 @@ void markUsedPartNames(const CXmlDoc& variant, MUTData& mut) {
 // variant has been written.
 struct SavedAttribute {
   Element element;
-  const char* name;
+  std::string_view name;
   bool present;
   std::string value;
 
-  SavedAttribute(Element e, const char* n)
+  SavedAttribute(Element e, std::string_view n)
       : element(e), name(n), present(hasAttribute(e, n)), value(getAttribute(e, n)) {}
 
   void restore() const {
@@ -76,7 +81,8 @@ bool writeBaselineGeometry(Geometries& model, const Settings& settings, const Fe
       continue;
     }
 
-    const double rotate = parseNumber(getAttribute(findChild(record.rootElement("vutdata"), "building"), "rotate"));
+    const double rotate = parseNumber(
+        getAttribute(findChild(record.rootElement(geometryFile::root), geometryFile::building), geometryFile::rotate));
     MUTData& mut = model.materialFiles[record.materialIndex];
     // Every variant carries the same part names, so the first variant that
     // gets written enters them for all.
@@ -87,10 +93,13 @@ bool writeBaselineGeometry(Geometries& model, const Settings& settings, const Fe
     // itself, the variant is saved, and they are put back: the written bytes
     // are those of a copy, without copying a tree of a hundred thousand
     // parts four times.
-    Element root = record.rootElement("vutdata");
-    const Element building = findChild(root, "building");
-    const Element io = findChild(root, "io");
-    const SavedAttribute saved[] = {{building, "rotate"}, {io, "parts"}, {io, "output"}, {io, "log"}};
+    Element root = record.rootElement(geometryFile::root);
+    const Element building = findChild(root, geometryFile::building);
+    const Element io = findChild(root, geometryFile::io);
+    const SavedAttribute saved[] = {{building, geometryFile::rotate},
+                                    {io, geometryFile::parts},
+                                    {io, geometryFile::output},
+                                    {io, geometryFile::log}};
 
     for (std::size_t i = 0; i < variants.suffixes.size(); ++i) {
       const std::string& suffix = variants.suffixes[i];
@@ -100,8 +109,8 @@ bool writeBaselineGeometry(Geometries& model, const Settings& settings, const Fe
         // Variants turn the building by whole quarter turns on top of its
         // own rotation; the sign of a negative rotation is kept.
         double angle = reduceAngle(static_cast<double>(i) * 90 + rotate);
-        setAttribute(building, "rotate", formatNumber(angle));
-        if (model.geometries.size() == 1) resultFiles.push_back(getAttribute(io, "output"));
+        setAttribute(building, geometryFile::rotate, formatNumber(angle));
+        if (model.geometries.size() == 1) resultFiles.push_back(getAttribute(io, geometryFile::output));
         if (!namesMarked) {
           markUsedPartNames(record, mut);
           namesMarked = true;
