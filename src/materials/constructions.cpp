@@ -3,10 +3,13 @@
 // it serves, and the baseline copies of its window constructions.
 #include "materials/materials.h"
 #include "settings/settings_file.h"
+#include "xml/format_names.h"
 #include "xml/number.h"
 
 namespace qorbb {
 namespace {
+
+namespace materialFile = names::material;
 
 // Sets the first "bb_insulation" layer of the copy to the thickness, or
 // removes it when no insulation is needed. A needed layer stays however thin
@@ -14,13 +17,14 @@ namespace {
 // millimetre of insulation would otherwise keep the bare template's C-factor.
 // False when there is no such layer.
 bool setInsulationLayer(Element copy, double thickness) {
-  Element layers = findChild(copy, "layers");
-  for (Element layer = findChild(layers, "layer"); layer; layer = findNextSibling(layer, "layer")) {
-    if (getAttribute(layer, "material") != "bb_insulation") continue;
+  Element layers = findChild(copy, materialFile::layers);
+  for (Element layer = findChild(layers, materialFile::layer); layer;
+       layer = findNextSibling(layer, materialFile::layer)) {
+    if (getAttribute(layer, materialFile::material) != materialFile::baselineInsulation) continue;
     if (!(thickness > 0)) {
       removeElement(layer);
     } else {
-      setAttribute(layer, "thickness", formatNumber(thickness));
+      setAttribute(layer, materialFile::thickness, formatNumber(thickness));
     }
     return true;
   }
@@ -35,33 +39,35 @@ bool applyBaselineConstructions(std::vector<MUTData>& materialFiles, const Setti
                                 EventSink& events) {
   bool failed = false;
   Element templates = partTemplates(settingsDocument);
-  Element templateMaterials = findChild(templates, "materials");
-  Element templateParts = findChild(templates, "building_parts");
+  Element templateMaterials = findChild(templates, materialFile::materials);
+  Element templateParts = findChild(templates, materialFile::buildingParts);
 
   for (std::size_t index = 0; index < materialFiles.size(); ++index) {
     MUTData& mut = materialFiles[index];
-    Element root = mut.rootElement("mutdata");
-    Element materials = findChild(root, "materials");
-    Element parts = findChild(root, "building_parts");
+    Element root = mut.rootElement(materialFile::root);
+    Element materials = findChild(root, materialFile::materials);
+    Element parts = findChild(root, materialFile::buildingParts);
 
-    for (Element m = findChild(templateMaterials, "material"); m; m = findNextSibling(m, "material")) {
-      mut.materials[getAttribute(m, "name")] = appendCopy(m, materials);
+    for (Element m = findChild(templateMaterials, materialFile::material); m;
+         m = findNextSibling(m, materialFile::material)) {
+      mut.materials[getAttribute(m, materialFile::name)] = appendCopy(m, materials);
     }
 
-    for (Element wall = findChild(templateParts, "wall"); wall; wall = findNextSibling(wall, "wall")) {
-      std::string templateName = getAttribute(wall, "name");
+    for (Element wall = findChild(templateParts, materialFile::wall); wall;
+         wall = findNextSibling(wall, materialFile::wall)) {
+      std::string templateName = getAttribute(wall, materialFile::name);
       for (const std::string& occupancy : mut.occupancies) {
         Element copy = appendCopy(wall, parts);
         // Read from the copy: a document without "building_parts" holds no
         // copy, and the event then names no template.
-        std::string copyName = getAttribute(copy, "name");
+        std::string copyName = getAttribute(copy, materialFile::name);
         double thickness = insulationThickness(settings, table, copy, mut, occupancy, events);
-        setAttribute(copy, "name", templateName + partNameExtension(settings, occupancy, events));
+        setAttribute(copy, materialFile::name, templateName + partNameExtension(settings, occupancy, events));
         if (templateName == className(ashrae::roof)) {
           if (!settings.roofSolarReflectance.empty())
-            setAttribute(copy, "solar_reflectance", settings.roofSolarReflectance);
+            setAttribute(copy, materialFile::solarReflectance, settings.roofSolarReflectance);
           if (!settings.roofThermalEmittance.empty())
-            setAttribute(copy, "thermal_emittance", settings.roofThermalEmittance);
+            setAttribute(copy, materialFile::thermalEmittance, settings.roofThermalEmittance);
         }
         if (!setInsulationLayer(copy, thickness)) {
           events.report(Event::templateWithoutInsulationLayer, {copyName});
@@ -71,7 +77,8 @@ bool applyBaselineConstructions(std::vector<MUTData>& materialFiles, const Setti
     }
 
     for (auto& [name, entry] : mut.parts) {
-      if (elementNameIs(entry.element, "window") && buildBaselineWindowParts(settings, table, rowOf, mut, entry, events)) {
+      if (elementNameIs(entry.element, materialFile::window) &&
+          buildBaselineWindowParts(settings, table, rowOf, mut, entry, events)) {
         failed = true;
       }
     }

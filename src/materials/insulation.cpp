@@ -6,16 +6,19 @@
 #include <cmath>
 
 #include "rules/insulation.h"
+#include "xml/format_names.h"
 #include "xml/number.h"
 
 namespace qorbb {
 namespace {
 
+namespace materialFile = names::material;
+
 // Conductivity of a material of the file; 0 when missing.
 double conductivity(const MUTData& mut, const std::string& material) {
   auto it = mut.materials.find(material);
   if (it == mut.materials.end()) return 0;
-  return parseNumber(getAttribute(it->second, "thermal_conductivity"));
+  return parseNumber(getAttribute(it->second, materialFile::thermalConductivity));
 }
 
 // The R-value of the settings' F-factor table for the F-factor; 0 without
@@ -45,7 +48,7 @@ double slabInsulationThickness(const Settings& settings, const ClimateTable& tab
     return 0;
   }
   double r = slabInsulationResistance(settings, fFactor, events);
-  InsulationSizing sizing = sizeSlabInsulation(r, conductivity(mut, "bb_insulation"));
+  InsulationSizing sizing = sizeSlabInsulation(r, conductivity(mut, std::string(materialFile::baselineInsulation)));
   switch (sizing.outcome) {
     case InsulationOutcome::sized: return sizing.thickness;
     case InsulationOutcome::surplus: events.report(Event::slabResistanceBelowZero); break;
@@ -60,15 +63,16 @@ double slabInsulationThickness(const Settings& settings, const ClimateTable& tab
 
 double insulationThickness(const Settings& settings, const ClimateTable& table, Element wallTemplate,
                            const MUTData& mut, const std::string& occupancy, EventSink& events) {
-  std::string name = getAttribute(wallTemplate, "name");
+  std::string name = getAttribute(wallTemplate, materialFile::name);
   if (name == "slab_on_grade_unheated") return slabInsulationThickness(settings, table, mut, occupancy, events);
 
   double layers = 0;
-  Element list = findChild(wallTemplate, "layers");
-  for (Element layer = findChild(list, "layer"); layer; layer = findNextSibling(layer, "layer")) {
-    std::string material = getAttribute(layer, "material");
-    if (material == "bb_insulation") continue;
-    double t = parseNumber(getAttribute(layer, "thickness"));
+  Element list = findChild(wallTemplate, materialFile::layers);
+  for (Element layer = findChild(list, materialFile::layer); layer;
+       layer = findNextSibling(layer, materialFile::layer)) {
+    std::string material = getAttribute(layer, materialFile::material);
+    if (material == materialFile::baselineInsulation) continue;
+    double t = parseNumber(getAttribute(layer, materialFile::thickness));
     double k = conductivity(mut, material);
     if (isUsableConductivity(k)) {
       // A thickness that reads as no finite number counts as an absent one.
@@ -81,7 +85,7 @@ double insulationThickness(const Settings& settings, const ClimateTable& table, 
 
   const std::string& column = uColumn(occupancy);
   double u = parseNumber(table.value(name, column));
-  InsulationSizing sizing = sizeInsulation(u, others, conductivity(mut, "bb_insulation"));
+  InsulationSizing sizing = sizeInsulation(u, others, conductivity(mut, std::string(materialFile::baselineInsulation)));
   switch (sizing.outcome) {
     case InsulationOutcome::sized: return sizing.thickness;
     case InsulationOutcome::noRequirement:

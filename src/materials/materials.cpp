@@ -1,7 +1,13 @@
 #include "materials/materials.h"
 
+#include "xml/format_names.h"
 
 namespace qorbb {
+namespace {
+
+namespace materialFile = names::material;
+
+}  // namespace
 
 bool readMaterialFile(std::vector<MUTData>& list, MaterialIndex& byPath, const std::string& path, int& index,
                       ModelFiles& files, EventSink& events) {
@@ -19,15 +25,18 @@ bool readMaterialFile(std::vector<MUTData>& list, MaterialIndex& byPath, const s
     return true;
   }
   files.entered(opened);
-  Element root = mut.rootElement("mutdata");
-  if (getAttribute(findChild(root, "version"), "value") != "5") events.report(Event::materialVersionDiffers, {path, "5"});
+  Element root = mut.rootElement(materialFile::root);
+  if (getAttribute(findChild(root, materialFile::version), materialFile::value) != materialFile::supportedVersion) {
+    events.report(Event::materialVersionDiffers, {path, std::string(materialFile::supportedVersion)});
+  }
 
-  for (Element m = findChild(findChild(root, "materials"), "material"); m; m = findNextSibling(m, "material")) {
-    std::string name = getAttribute(m, "name");
+  for (Element m = findChild(findChild(root, materialFile::materials), materialFile::material); m;
+       m = findNextSibling(m, materialFile::material)) {
+    std::string name = getAttribute(m, materialFile::name);
     if (!name.empty()) mut.materials[name] = m;
   }
-  for (Element p = firstChildElement(findChild(root, "building_parts")); p; p = nextSiblingElement(p)) {
-    std::string name = getAttribute(p, "name");
+  for (Element p = firstChildElement(findChild(root, materialFile::buildingParts)); p; p = nextSiblingElement(p)) {
+    std::string name = getAttribute(p, materialFile::name);
     if (!name.empty()) mut.parts[name].element = p;
   }
 

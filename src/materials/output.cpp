@@ -3,34 +3,41 @@
 #include <set>
 
 #include "materials/materials.h"
+#include "xml/format_names.h"
 #include "xml/number.h"
 
 namespace qorbb {
+namespace {
+
+namespace materialFile = names::material;
+
+}  // namespace
 
 void pruneMaterialFiles(std::vector<MUTData>& materialFiles) {
   for (MUTData& mut : materialFiles) {
-    Element root = mut.rootElement("mutdata");
-    Element parts = findChild(root, "building_parts");
+    Element root = mut.rootElement(materialFile::root);
+    Element parts = findChild(root, materialFile::buildingParts);
     for (Element part = firstChildElement(parts); part;) {
       Element next = nextSiblingElement(part);
-      std::string name = getAttribute(part, "name");
+      std::string name = getAttribute(part, materialFile::name);
       if (!name.empty() && !mut.usedPartNames.contains(name)) removeElement(part);
       part = next;
     }
 
     std::set<std::string> usedMaterials;
     for (Element part = firstChildElement(parts); part; part = nextSiblingElement(part)) {
-      Element layers = findChild(part, "layers");
-      for (Element layer = findChild(layers, "layer"); layer; layer = findNextSibling(layer, "layer")) {
-        std::string material = getAttribute(layer, "material");
+      Element layers = findChild(part, materialFile::layers);
+      for (Element layer = findChild(layers, materialFile::layer); layer;
+           layer = findNextSibling(layer, materialFile::layer)) {
+        std::string material = getAttribute(layer, materialFile::material);
         if (!material.empty()) usedMaterials.insert(std::move(material));
       }
     }
 
-    Element materials = findChild(root, "materials");
-    for (Element m = findChild(materials, "material"); m;) {
-      Element next = findNextSibling(m, "material");
-      std::string name = getAttribute(m, "name");
+    Element materials = findChild(root, materialFile::materials);
+    for (Element m = findChild(materials, materialFile::material); m;) {
+      Element next = findNextSibling(m, materialFile::material);
+      std::string name = getAttribute(m, materialFile::name);
       if (!name.empty() && !usedMaterials.contains(name)) removeElement(m);
       m = next;
     }

@@ -8,15 +8,21 @@
 
 #include "rules/windows.h"
 #include "settings/settings_file.h"
+#include "xml/format_names.h"
 #include "xml/number.h"
 
 namespace qorbb {
+namespace {
+
+namespace materialFile = names::material;
+
+}  // namespace
 
 bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& table, const FenestrationRows& rowOf,
                               MUTData& mut, const PartEntry& entry, EventSink& events) {
   const std::string& tableName = table.name;
-  Element target = findChild(mut.rootElement("mutdata"), "building_parts");
-  std::string baseName = getAttribute(entry.element, "name");
+  Element target = findChild(mut.rootElement(materialFile::root), materialFile::buildingParts);
+  std::string baseName = getAttribute(entry.element, materialFile::name);
   // A construction no block names (only a border's) is glazed like the
   // blocks without a building area type.
   static const std::set<std::string> untypedOnly = {""};
@@ -52,10 +58,10 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
         std::string shgc = table.value(row, shgcCol);
         std::optional<WindowTransmissions> baseline;
         if (!shgc.empty()) {
-          std::string total = getAttribute(entry.element, "solar_transmission_total");
-          baseline = baselineTransmissions(total.empty() ? std::nullopt : std::optional<double>(parseNumber(total)),
-                                           parseNumber(getAttribute(entry.element, "solar_transmission_direct")),
-                                           parseNumber(shgc));
+          std::string total = getAttribute(entry.element, materialFile::solarTransmissionTotal);
+          baseline = baselineTransmissions(
+              total.empty() ? std::nullopt : std::optional<double>(parseNumber(total)),
+              parseNumber(getAttribute(entry.element, materialFile::solarTransmissionDirect)), parseNumber(shgc));
           if (baseline->outcome == WindowTransmissions::Outcome::nonFinite) {
             events.report(Event::climateValueMissing, {tableName, row, shgcCol});
             failed = true;
@@ -66,14 +72,14 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
         // Without a "building_parts" element the copy has nowhere to go; the
         // element operations then do nothing.
         Element copy = appendCopy(entry.element, target);
-        setAttribute(copy, "name", extendPartName(settings, baseName, occupancy, row, events));
-        setAttribute(copy, "u_value", u);
+        setAttribute(copy, materialFile::name, extendPartName(settings, baseName, occupancy, row, events));
+        setAttribute(copy, materialFile::uValue, u);
         // Without a table SHGC the copy keeps the proposed transmissions.
         if (baseline) {
-          setAttribute(copy, "solar_transmission_total", formatWholeNumber(baseline->total));
-          setAttribute(copy, "solar_transmission_direct", formatWholeNumber(baseline->direct));
+          setAttribute(copy, materialFile::solarTransmissionTotal, formatWholeNumber(baseline->total));
+          setAttribute(copy, materialFile::solarTransmissionDirect, formatWholeNumber(baseline->direct));
         }
-        removeAttribute(copy, "shading");
+        removeAttribute(copy, materialFile::shading);
       }
     }
   }
