@@ -7,6 +7,7 @@
 #include "run/output_guard.h"
 #include "run/phases.h"
 #include "settings/settings_file.h"
+#include "xml/format_names.h"
 #include "xml/number.h"
 #include "zones/zones.h"
 
@@ -57,9 +58,11 @@ bool writeBaselineModel(RunContext& run) {
 
   // The result file of the whole building: the single geometry file's when
   // there is one, else the zone file's; with the unrotated suffix.
-  std::string output = model.geometries.size() == 1
-                           ? getAttribute(findChild(model.geometries.front().rootElement("vutdata"), "io"), "output")
-                           : getAttribute(findChild(model.zones.rootElement("zutdata"), "io"), "output");
+  const Element io =
+      model.geometries.size() == 1
+          ? findChild(model.geometries.front().rootElement(names::geometry::root), names::geometry::io)
+          : findChild(model.zones.rootElement(names::zone::root), names::zone::io);
+  std::string output = getAttribute(io, names::common::output);
   outputs.averagedResultPath = variantFileName(output, job.singleSuffix);
 
   // No file the run writes may take the place of another one it writes.
@@ -84,8 +87,8 @@ bool writeBaselineModel(RunContext& run) {
   const Settings& settings = job.settings;
   const ClimateTable& table = climateTable(settings, job.climateZone);
   const FenestrationRows rowOf = fenestrationRows(table, model.fenestration);
-  const Element windowTemplate =
-      findChild(findChild(partTemplates(job.settingsDocument), "building_parts"), "window");
+  const Element windowTemplate = findChild(
+      findChild(partTemplates(job.settingsDocument), names::settings::buildingParts), names::settings::window);
   if (applyBaselineConstructions(model.materialFiles, settings, job.settingsDocument, table, rowOf,
                                  windowTemplateUses(model, model.fenestration, settings, windowTemplate), run.events))
     return true;
