@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "xml/format_names.h"
 #include "xml/number.h"
 
 namespace qorbb {
@@ -27,7 +28,7 @@ Tilt tiltClass(std::string_view tilt) { return tilt.empty() ? Tilt::vertical : t
 AshraeType classifyPart(std::string_view constructionKind, std::string_view orientation, std::string_view tilt,
                         std::string_view ashraetype) {
   bool compass = isCompassName(orientation);
-  if (constructionKind == "window") {
+  if (constructionKind == names::material::window) {
     if (!ashraetype.empty()) {
       if (AshraeType code = inputClassCode(ashraetype)) return code;
     }
@@ -35,7 +36,7 @@ AshraeType classifyPart(std::string_view constructionKind, std::string_view orie
     if (orientation == "roof") return ashrae::skylightWithoutCurb;
     return ashrae::none;
   }
-  if (constructionKind == "wall") {
+  if (constructionKind == names::material::wall) {
     if (compass) {
       switch (tiltClass(tilt)) {
         case Tilt::upward: return ashrae::roof;
