@@ -22,6 +22,7 @@
 #include "run/events.h"
 #include "run/job.h"
 #include "settings/settings_file.h"
+#include "xml/format_names.h"
 #include "xml/log_reader.h"
 #include "xml/number.h"
 #include "zones/zones.h"
@@ -29,6 +30,9 @@
 namespace qorbb::report {
 
 namespace fs = std::filesystem;
+namespace geometryFile = names::geometry;
+namespace materialFile = names::material;
+namespace settingsFile = names::settings;
 
 namespace {
 
@@ -110,7 +114,8 @@ AreaSums areaSums(const AreaSummary& summary) {
 // named.
 
 std::string rotationOf(const VUTData& geometry) {
-  return getAttribute(findChild(geometry.rootElement("vutdata"), "building"), "rotate");
+  return getAttribute(findChild(geometry.rootElement(geometryFile::root), geometryFile::building),
+                      geometryFile::rotate);
 }
 
 struct VariantComparison {
@@ -157,8 +162,11 @@ void compareVariant(const Model& first, const Model& other, VariantCheck& check)
       const ClassifiedPart& q = h.classifiedParts[j];
       std::string part = block + fmt::format("part {} ", j + 1);
       compare.add(part + "class", std::to_string(p.ashraeType), std::to_string(q.ashraeType));
-      for (const char* attribute : {"name", "area", "orientation", "tilt", "rotate"})
-        compare.add(part + attribute, getAttribute(p.element, attribute), getAttribute(q.element, attribute));
+      for (std::string_view attribute : {geometryFile::name, geometryFile::area, geometryFile::orientation,
+                                         geometryFile::tilt, geometryFile::rotate}) {
+        compare.add(part + std::string(attribute), getAttribute(p.element, attribute),
+                    getAttribute(q.element, attribute));
+      }
     }
   }
 }
@@ -209,12 +217,12 @@ std::optional<double> slabFFactor(const std::optional<SlabTable>& table, double 
 std::optional<double> conductivity(const MUTData& m, const std::string& material) {
   auto it = m.materials.find(material);
   if (it == m.materials.end()) return std::nullopt;
-  double k = parseNumber(getAttribute(it->second, "thermal_conductivity"));
+  double k = parseNumber(getAttribute(it->second, materialFile::thermalConductivity));
   if (!(k >= 0.00001)) return std::nullopt;
   return k;
 }
 
-constexpr const char* insulationMaterial = "bb_insulation";
+constexpr std::string_view insulationMaterial = materialFile::baselineInsulation;
 
 OpaqueCheck checkOpaque(const CheckSettings& s, const MUTData& m, Element construction, const std::string& name,
                         const std::string& templateName, const std::string& occupancy) {
@@ -227,10 +235,11 @@ OpaqueCheck checkOpaque(const CheckSettings& s, const MUTData& m, Element constr
   check.tableText = tableValue(s, templateName, uColumn(occupancy));
   double resistance = 0;
   double insulationResistance = 0;
-  Element layers = findChild(construction, "layers");
-  for (Element layer = findChild(layers, "layer"); layer; layer = findNextSibling(layer, "layer")) {
-    std::string material = getAttribute(layer, "material");
-    double thickness = parseNumber(getAttribute(layer, "thickness"));
+  Element layers = findChild(construction, materialFile::layers);
+  for (Element layer = findChild(layers, materialFile::layer); layer;
+       layer = findNextSibling(layer, materialFile::layer)) {
+    std::string material = getAttribute(layer, materialFile::material);
+    double thickness = parseNumber(getAttribute(layer, materialFile::thickness));
     std::optional<double> k = conductivity(m, material);
     if (!k) {
       check.unknownMaterials.push_back(material);
@@ -258,7 +267,7 @@ OpaqueCheck checkOpaque(const CheckSettings& s, const MUTData& m, Element constr
 std::vector<ProposedOpaque> proposedOpaque(const CheckSettings& s, const MUTData& m) {
   std::vector<ProposedOpaque> rows;
   for (const auto& [name, entry] : m.parts) {
-    if (!entry.element || !elementNameIs(entry.element, "wall")) continue;
+    if (!entry.element || !elementNameIs(entry.element, materialFile::wall)) continue;
     for (AshraeType type : entry.ashraeTypes) {
       if (type < ashrae::roof || type > ashrae::slab) continue;
       for (const std::string& occupancy : entry.occupancies) {
@@ -266,22 +275,23 @@ std::vector<ProposedOpaque> proposedOpaque(const CheckSettings& s, const MUTData
         ProposedOpaque row;
         row.materialFile = m.path();
         row.name = name;
-        row.description = getAttribute(entry.element, "description");
+        row.description = getAttribute(entry.element, materialFile::description);
         row.className = check.className;
         row.occupancy = occupancy;
         row.fFactor = check.fFactor;
         row.tableText = check.tableText;
         row.baselineName = check.className + partNameExtension(s.values.extensions, occupancy).text;
-        bool layered = findChild(findChild(entry.element, "layers"), "layer") != nullptr;
-        if (!layered && hasAttributeText(entry.element, "u_value")) {
+        bool layered = findChild(findChild(entry.element, materialFile::layers), materialFile::layer) != nullptr;
+        if (!layered && hasAttributeText(entry.element, materialFile::uValue)) {
           row.givenU = true;
-          row.proposed = parseNumber(getAttribute(entry.element, "u_value"));
+          row.proposed = parseNumber(getAttribute(entry.element, materialFile::uValue));
         } else if (check.fFactor) {
           // The slab's layers in place of the insulation: their R-value as an F-factor.
           double r = 0;
-          for (Element l = findChild(findChild(entry.element, "layers"), "layer"); l; l = findNextSibling(l, "layer"))
-            if (std::optional<double> k = conductivity(m, getAttribute(l, "material")))
-              r += parseNumber(getAttribute(l, "thickness")) / *k;
+          for (Element l = findChild(findChild(entry.element, materialFile::layers), materialFile::layer); l;
+               l = findNextSibling(l, materialFile::layer))
+            if (std::optional<double> k = conductivity(m, getAttribute(l, materialFile::material)))
+              r += parseNumber(getAttribute(l, materialFile::thickness)) / *k;
           row.proposed = slabFFactor(s.values.slabTable, r);
         } else {
           row.proposed = check.computed;
@@ -315,19 +325,19 @@ std::vector<OpeningChange> openingChanges(const std::vector<std::string>& blockN
       if (!kind) continue;
       OpeningChange row;
       row.block = i < blockNames.size() ? blockNames[i] : std::string();
-      row.name = getAttribute(p[j].element, "name");
+      row.name = getAttribute(p[j].element, geometryFile::name);
       if (m) {
         auto found = m->parts.find(row.name);
         if (found != m->parts.end() && found->second.element)
-          row.description = getAttribute(found->second.element, "description");
+          row.description = getAttribute(found->second.element, materialFile::description);
       }
-      row.sourceId = getAttribute(p[j].element, "gbxml_id");
-      row.baselineName = getAttribute(b[j].element, "name");
+      row.sourceId = getAttribute(p[j].element, geometryFile::gbxmlId);
+      row.baselineName = getAttribute(b[j].element, geometryFile::name);
       row.kind = kind;
       row.className = className(p[j].ashraeType).empty() ? rowName(p[j].ashraeType, 0) : className(p[j].ashraeType);
-      row.orientation = getAttribute(p[j].element, "orientation");
-      row.proposedArea = parseNumber(getAttribute(p[j].element, "area"));
-      row.baselineArea = parseNumber(getAttribute(b[j].element, "area"));
+      row.orientation = getAttribute(p[j].element, geometryFile::orientation);
+      row.proposedArea = parseNumber(getAttribute(p[j].element, geometryFile::area));
+      row.baselineArea = parseNumber(getAttribute(b[j].element, geometryFile::area));
       rows.push_back(std::move(row));
     }
   }
@@ -340,23 +350,23 @@ WindowCheck checkWindow(const CheckSettings& s, const MUTData& m, Element baseli
                         const std::string& row, const std::string& occupancy) {
   WindowCheck w;
   w.materialFile = m.path();
-  w.name = getAttribute(baseline, "name");
-  w.proposedName = getAttribute(proposed, "name");
-  w.proposedDescription = getAttribute(proposed, "description");
+  w.name = getAttribute(baseline, materialFile::name);
+  w.proposedName = getAttribute(proposed, materialFile::name);
+  w.proposedDescription = getAttribute(proposed, materialFile::description);
   w.row = row;
-  w.band = tableValue(s, row, "wwr_band");
+  w.band = tableValue(s, row, std::string(settingsFile::wwrBand));
   if (w.band.empty()) {
-    w.band = tableValue(s, row, "srr_band");
+    w.band = tableValue(s, row, std::string(settingsFile::srrBand));
     w.skylightBand = !w.band.empty();
   }
   w.occupancy = occupancy;
-  w.proposedU = getAttribute(proposed, "u_value");
-  w.baselineU = getAttribute(baseline, "u_value");
+  w.proposedU = getAttribute(proposed, materialFile::uValue);
+  w.baselineU = getAttribute(baseline, materialFile::uValue);
   w.tableU = tableValue(s, row, uColumn(occupancy));
-  w.proposedTotal = getAttribute(proposed, "solar_transmission_total");
-  w.proposedDirect = getAttribute(proposed, "solar_transmission_direct");
-  w.baselineTotal = getAttribute(baseline, "solar_transmission_total");
-  w.baselineDirect = getAttribute(baseline, "solar_transmission_direct");
+  w.proposedTotal = getAttribute(proposed, materialFile::solarTransmissionTotal);
+  w.proposedDirect = getAttribute(proposed, materialFile::solarTransmissionDirect);
+  w.baselineTotal = getAttribute(baseline, materialFile::solarTransmissionTotal);
+  w.baselineDirect = getAttribute(baseline, materialFile::solarTransmissionDirect);
   w.tableShgc = tableValue(s, row, shgcColumn(occupancy));
   bool uOk = !w.tableU.empty() && sameAtFourDigits(parseNumber(w.baselineU), parseNumber(w.tableU));
   bool shgcOk = w.tableShgc.empty()
@@ -388,7 +398,7 @@ NamePlan namePlan(const CheckSettings& s, const FenestrationRows& rowOf, const M
       plan.opaque.try_emplace(t + partNameExtension(s.values.extensions, occupancy).text,
                               NameOrigin{nullptr, t, t, occupancy});
   for (const auto& [name, entry] : proposed.parts) {
-    if (!elementNameIs(entry.element, "window")) continue;
+    if (!elementNameIs(entry.element, materialFile::window)) continue;
     // The rows the run took: by band where the table glazes by band, for
     // the groups of the blocks that use the construction.
     std::set<std::string> groups = entry.fenestrationGroups;
@@ -410,16 +420,16 @@ void checkConstructions(BaselineReport& report, const CheckSettings& s, const MU
                         const NamePlan& plan) {
   // In file order, each name once: the library finds a construction by its
   // name, and the later of two equal names is the one it finds.
-  Element parts = findChild(baseline.rootElement("mutdata"), "building_parts");
+  Element parts = findChild(baseline.rootElement(materialFile::root), materialFile::buildingParts);
   for (Element c = firstChildElement(parts); c; c = nextSiblingElement(c)) {
-    std::string name = getAttribute(c, "name");
+    std::string name = getAttribute(c, materialFile::name);
     auto found = baseline.parts.find(name);
     if (found == baseline.parts.end() || found->second.element != c) continue;
-    if (elementNameIs(c, "wall")) {
+    if (elementNameIs(c, materialFile::wall)) {
       auto o = plan.opaque.find(name);
       if (o != plan.opaque.end())
         report.opaque.push_back(checkOpaque(s, baseline, c, name, o->second.base, o->second.occupancy));
-    } else if (elementNameIs(c, "window")) {
+    } else if (elementNameIs(c, materialFile::window)) {
       auto o = plan.windows.find(name);
       if (o != plan.windows.end())
         report.windows.push_back(checkWindow(s, baseline, c, o->second.proposed, o->second.row, o->second.occupancy));
