@@ -20,6 +20,7 @@
 #include "run/saved_files.h"
 #include "settings/settings_file.h"
 #include "xml/document.h"
+#include "xml/format_names.h"
 #include "xml/number.h"
 #include "xml/output_sink.h"
 
@@ -27,6 +28,9 @@ namespace qorbb::exporter {
 namespace {
 
 namespace fs = std::filesystem;
+namespace geometryFile = names::geometry;
+namespace materialFile = names::material;
+namespace zoneFile = names::zone;
 
 fs::path pathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 std::string utf8Of(const fs::path& path) {
@@ -81,10 +85,11 @@ struct Part {
 
 std::vector<Part> partsOf(const CXmlDoc& geometry) {
   std::vector<Part> parts;
-  Element list = findChild(findChild(geometry.rootElement("vutdata"), "building"), "building_parts");
-  for (Element p = findChild(list, "building_part"); p; p = findNextSibling(p, "building_part"))
-    parts.push_back({getAttribute(p, "name"), getAttribute(p, "ashraetype"), getAttribute(p, "gbxml_id"),
-                     parseNumber(getAttribute(p, "area"))});
+  Element list = findChild(findChild(geometry.rootElement(geometryFile::root), geometryFile::building),
+                           geometryFile::buildingParts);
+  for (Element p = findChild(list, geometryFile::buildingPart); p; p = findNextSibling(p, geometryFile::buildingPart))
+    parts.push_back({getAttribute(p, geometryFile::name), getAttribute(p, geometryFile::ashraeType),
+                     getAttribute(p, geometryFile::gbxmlId), parseNumber(getAttribute(p, geometryFile::area))});
   return parts;
 }
 
@@ -184,27 +189,27 @@ std::optional<Model> readModel(const ExportOptions& options, std::string& error)
   CXmlDoc zones;
   const fs::path zonePath = resolve(model.base, model.job.zonePath);
   zones.load(utf8Of(zonePath));
-  Element zoneRoot = zones.rootElement("zutdata");
+  Element zoneRoot = zones.rootElement(zoneFile::root);
   if (!zoneRoot) {
     error = fmt::format("zone file {} cannot be read", utf8Of(zonePath));
     return std::nullopt;
   }
   model.inputs.push_back(zonePath);
   std::vector<std::string> geometryPaths;
-  for (Element b = findChild(findChild(zoneRoot, "thermal_blocks"), "thermal_block"); b;
-       b = findNextSibling(b, "thermal_block"))
-    geometryPaths.push_back(getAttribute(b, "input"));
+  for (Element b = findChild(findChild(zoneRoot, zoneFile::thermalBlocks), zoneFile::thermalBlock); b;
+       b = findNextSibling(b, zoneFile::thermalBlock))
+    geometryPaths.push_back(getAttribute(b, zoneFile::input));
   // The proposed borders by gbXML id, to tell the ones the baseline renamed.
   std::map<std::string, std::string> proposedBorders;
-  Element borders = findChild(zoneRoot, "thermal_block_connections");
-  for (Element b = findChild(borders, "border"); b; b = findNextSibling(b, "border"))
-    proposedBorders.emplace(getAttribute(b, "gbxml_id"), getAttribute(b, "building_part_name"));
+  Element borders = findChild(zoneRoot, zoneFile::thermalBlockConnections);
+  for (Element b = findChild(borders, zoneFile::border); b; b = findNextSibling(b, zoneFile::border))
+    proposedBorders.emplace(getAttribute(b, zoneFile::gbxmlId), getAttribute(b, zoneFile::buildingPartName));
 
   std::vector<std::vector<Part>> proposed;
   for (const std::string& path : geometryPaths) {
     CXmlDoc geometry;
     geometry.load(utf8Of(resolve(model.base, path)));
-    if (!geometry.rootElement("vutdata")) {
+    if (!geometry.rootElement(geometryFile::root)) {
       error = fmt::format("geometry file {} cannot be read", path);
       return std::nullopt;
     }
@@ -232,7 +237,7 @@ std::optional<Model> readModel(const ExportOptions& options, std::string& error)
       const std::string path = variantFileName(geometryPaths[b], variant.suffix);
       CXmlDoc geometry;
       geometry.load(utf8Of(resolve(model.base, path)));
-      if (!geometry.rootElement("vutdata")) {
+      if (!geometry.rootElement(geometryFile::root)) {
         error = fmt::format("the variant {} was not written: {} is missing or cannot be read (run qorbb run "
                             "on the job first)",
                             variant.suffix, path);
@@ -253,7 +258,8 @@ std::optional<Model> readModel(const ExportOptions& options, std::string& error)
         variant.byId.emplace(read[k].gbxmlId,
                              Given{written[k].name, read[k].ashraeType, read[k].area, written[k].area, true});
       }
-      const std::string materials = getAttribute(findChild(geometry.rootElement("vutdata"), "io"), "parts");
+      const std::string materials =
+          getAttribute(findChild(geometry.rootElement(geometryFile::root), geometryFile::io), geometryFile::parts);
       if (variant.materialPath.empty()) variant.materialPath = materials;
       if (materials != variant.materialPath) {
         error = fmt::format("the blocks of the variant {} name two material files, {} and {}", variant.suffix,
@@ -262,7 +268,7 @@ std::optional<Model> readModel(const ExportOptions& options, std::string& error)
       }
     }
     variant.materials.load(utf8Of(resolve(model.base, variant.materialPath)));
-    if (!variant.materials.rootElement("mutdata")) {
+    if (!variant.materials.rootElement(materialFile::root)) {
       error = fmt::format("the baseline material file {} is missing or cannot be read (run qorbb run on the job "
                           "first)",
                           variant.materialPath);
@@ -273,15 +279,15 @@ std::optional<Model> readModel(const ExportOptions& options, std::string& error)
     CXmlDoc writtenZones;
     const std::string zoneVariant = variantFileName(model.job.zonePath, variant.suffix);
     writtenZones.load(utf8Of(resolve(model.base, zoneVariant)));
-    Element writtenRoot = writtenZones.rootElement("zutdata");
+    Element writtenRoot = writtenZones.rootElement(zoneFile::root);
     if (!writtenRoot) {
       error = fmt::format("the variant {} was not written: {} is missing or cannot be read", variant.suffix, zoneVariant);
       return std::nullopt;
     }
     model.inputs.push_back(resolve(model.base, zoneVariant));
-    for (Element b = findChild(findChild(writtenRoot, "thermal_block_connections"), "border"); b;
-         b = findNextSibling(b, "border")) {
-      const std::string id = getAttribute(b, "gbxml_id"), name = getAttribute(b, "building_part_name");
+    for (Element b = findChild(findChild(writtenRoot, zoneFile::thermalBlockConnections), zoneFile::border); b;
+         b = findNextSibling(b, zoneFile::border)) {
+      const std::string id = getAttribute(b, zoneFile::gbxmlId), name = getAttribute(b, zoneFile::buildingPartName);
       auto was = proposedBorders.find(id);
       if (was != proposedBorders.end() && was->second != name) variant.byId.emplace(id, Given{name, {}, 0, 0, false});
     }
@@ -355,15 +361,15 @@ void writeLoop(const Loop& loop, const Polygon& polygon) {
 Element lastNamed(Element parent, std::string_view childName, const std::string& name) {
   Element found;
   for (Element e = firstChildElement(parent); e; e = nextSiblingElement(e))
-    if (elementNameIs(e, childName) && getAttribute(e, "name") == name) found = e;
+    if (elementNameIs(e, childName) && getAttribute(e, materialFile::name) == name) found = e;
   return found;
 }
 
 Element constructionElement(const CXmlDoc& materials, const std::string& name) {
   Element found;
-  Element parts = findChild(materials.rootElement("mutdata"), "building_parts");
+  Element parts = findChild(materials.rootElement(materialFile::root), materialFile::buildingParts);
   for (Element e = firstChildElement(parts); e; e = nextSiblingElement(e))
-    if (getAttribute(e, "name") == name) return e;
+    if (getAttribute(e, materialFile::name) == name) return e;
   return found;
 }
 
@@ -455,10 +461,10 @@ class ConstructionWriter {
 
   // The resistance of a layer's material, and the gbXML material of it.
   std::string material(const std::string& name, const std::string& thicknessText, double& resistance) {
-    Element materials = findChild(variant_.materials.rootElement("mutdata"), "materials");
-    Element m = lastNamed(materials, "material", name);
+    Element materials = findChild(variant_.materials.rootElement(materialFile::root), materialFile::materials);
+    Element m = lastNamed(materials, materialFile::material, name);
     const double thickness = parseNumber(thicknessText);
-    const double k = parseNumber(getAttribute(m, "thermal_conductivity"));
+    const double k = parseNumber(getAttribute(m, materialFile::thermalConductivity));
     resistance = isUsableConductivity(k) ? thickness / k : 0;
     const std::string key = name + "\n" + thicknessText;
     auto known = materialIds_.find(key);
@@ -471,16 +477,17 @@ class ConstructionWriter {
 
   bool writeOpaque(const std::string& name, const std::string& id) {
     Element c = constructionElement(variant_.materials, name);
-    if (!elementNameIs(c, "wall")) return false;
+    if (!elementNameIs(c, materialFile::wall)) return false;
     Element construction = appendNewChild(root_, "Construction");
     setAttribute(construction, "id", id);
     double layersResistance = 0;
     std::vector<std::string> layerIds;
-    Element layers = findChild(c, "layers");
+    Element layers = findChild(c, materialFile::layers);
     int n = 0;
-    for (Element l = findChild(layers, "layer"); l; l = findNextSibling(l, "layer")) {
+    for (Element l = findChild(layers, materialFile::layer); l; l = findNextSibling(l, materialFile::layer)) {
       double r = 0;
-      const std::string materialId = material(getAttribute(l, "material"), getAttribute(l, "thickness"), r);
+      const std::string materialId =
+          material(getAttribute(l, materialFile::material), getAttribute(l, materialFile::thickness), r);
       layersResistance += r;
       const std::string layerId = ids_.make(fmt::format("{}_layer_{}", id, ++n));
       layerIds.push_back(layerId);
@@ -496,8 +503,8 @@ class ConstructionWriter {
     if (from != "slab_on_grade_unheated" && total > 0 && std::isfinite(1 / total))
       addValue(construction, "U-value", 1 / total, "WPerSquareMeterK");
     // The exterior surface of a baseline roof, where the settings give it.
-    const std::pair<const char*, const char*> surface[] = {{"solar_reflectance", "Reflectance"},
-                                                           {"thermal_emittance", "Emittance"}};
+    const std::pair<std::string_view, const char*> surface[] = {{materialFile::solarReflectance, "Reflectance"},
+                                                                {materialFile::thermalEmittance, "Emittance"}};
     for (auto [attribute, element] : surface) {
       const std::string text = getAttribute(c, attribute);
       if (text.empty()) continue;
@@ -515,7 +522,7 @@ class ConstructionWriter {
     Element construction = appendNewChild(root_, "Construction");
     setAttribute(construction, "id", id);
     addText(construction, "Name", name);
-    addValue(construction, "U-value", parseNumber(getAttribute(c, "u_value")), "WPerSquareMeterK");
+    addValue(construction, "U-value", parseNumber(getAttribute(c, materialFile::uValue)), "WPerSquareMeterK");
     return true;
   }
 
@@ -529,9 +536,9 @@ class ConstructionWriter {
     // second import, read the framing from them.
     if (Element n = findChild(entry.proposed, "Name")) addText(type, "Name", elementText(n));
     if (Element d = findChild(entry.proposed, "Description")) addText(type, "Description", elementText(d));
-    addValue(type, "U-value", parseNumber(getAttribute(c, "u_value")), "WPerSquareMeterK");
-    const double total = parseNumber(getAttribute(c, "solar_transmission_total")) / 100;
-    const double direct = parseNumber(getAttribute(c, "solar_transmission_direct")) / 100;
+    addValue(type, "U-value", parseNumber(getAttribute(c, materialFile::uValue)), "WPerSquareMeterK");
+    const double total = parseNumber(getAttribute(c, materialFile::solarTransmissionTotal)) / 100;
+    const double direct = parseNumber(getAttribute(c, materialFile::solarTransmissionDirect)) / 100;
     addValue(type, "SolarHeatGainCoeff", total, "Fraction");
     Element t = addValue(type, "Transmittance", direct, "Fraction");
     setAttribute(t, "type", "Solar");
@@ -561,13 +568,15 @@ class ConstructionWriter {
       Element material = appendNewChild(root_, "Material");
       setAttribute(material, "id", m.id);
       addText(material, "Name", m.name);
-      if (std::string d = getAttribute(m.element, "description"); !d.empty()) addText(material, "Description", d);
+      if (std::string d = getAttribute(m.element, materialFile::description); !d.empty())
+        addText(material, "Description", d);
       addValue(material, "Thickness", m.thickness, "Meters");
-      addValue(material, "Conductivity", parseNumber(getAttribute(m.element, "thermal_conductivity")), "WPerMeterK");
-      if (hasAttributeText(m.element, "density"))
-        addValue(material, "Density", parseNumber(getAttribute(m.element, "density")), "KgPerCubicM");
-      if (hasAttributeText(m.element, "heat_capacity"))
-        addValue(material, "SpecificHeat", parseNumber(getAttribute(m.element, "heat_capacity")), "JPerKgK");
+      addValue(material, "Conductivity", parseNumber(getAttribute(m.element, materialFile::thermalConductivity)),
+               "WPerMeterK");
+      if (hasAttributeText(m.element, materialFile::density))
+        addValue(material, "Density", parseNumber(getAttribute(m.element, materialFile::density)), "KgPerCubicM");
+      if (hasAttributeText(m.element, materialFile::heatCapacity))
+        addValue(material, "SpecificHeat", parseNumber(getAttribute(m.element, materialFile::heatCapacity)), "JPerKgK");
     }
     pendingMaterials_.clear();
   }
