@@ -5,6 +5,7 @@
 
 #include "run/job.h"
 #include "xml/document.h"
+#include "xml/format_names.h"
 #include "xml/number.h"
 
 namespace qorbb::check {
@@ -37,9 +38,9 @@ class Files {
   const std::unordered_set<std::string>& constructions(const std::string& path) {
     auto [it, added] = constructions_.try_emplace(path);
     if (added) {
-      Element parts = findChild(document(path).rootElement("mutdata"), "building_parts");
+      Element parts = findChild(document(path).rootElement(names::material::root), names::material::buildingParts);
       for (Element part = firstChildElement(parts); part; part = nextSiblingElement(part)) {
-        std::string name = getAttribute(part, "name");
+        std::string name = getAttribute(part, names::material::name);
         if (!name.empty()) it->second.insert(std::move(name));
       }
     }
@@ -63,47 +64,53 @@ struct Block {
 NameCheck checkNames(const fs::path& folder, const std::vector<std::string>& zoneFiles) {
   NameCheck result;
   Files files(folder, result);
-  auto lookUp = [&](const std::string& file, const char* kind, std::size_t position, const std::string& block,
+  auto lookUp = [&](const std::string& file, std::string_view kind, std::size_t position, const std::string& block,
                     const std::string& name, const std::string& materialFile) {
     ++result.namesChecked;
     if (!materialFile.empty() && files.constructions(materialFile).count(name)) return;
-    result.unresolved.push_back({file, kind, position, block, name, materialFile});
+    result.unresolved.push_back({file, std::string(kind), position, block, name, materialFile});
   };
 
   for (const std::string& zoneFile : zoneFiles) {
-    Element root = files.document(zoneFile).rootElement("zutdata");
+    Element root = files.document(zoneFile).rootElement(names::zone::root);
     std::map<std::string, Block> blocks;
-    Element blockList = findChild(root, "thermal_blocks");
-    for (Element b = findChild(blockList, "thermal_block"); b; b = findNextSibling(b, "thermal_block")) {
-      Block block{getAttribute(b, "input"), ""};
-      std::string name = getAttribute(b, "name");
+    Element blockList = findChild(root, names::zone::thermalBlocks);
+    for (Element b = findChild(blockList, names::zone::thermalBlock); b;
+         b = findNextSibling(b, names::zone::thermalBlock)) {
+      Block block{getAttribute(b, names::zone::input), ""};
+      std::string name = getAttribute(b, names::zone::name);
       if (block.geometryFile.empty()) {
         blocks.erase(name);
         continue;
       }
-      Element geometry = files.document(block.geometryFile).rootElement("vutdata");
+      Element geometry = files.document(block.geometryFile).rootElement(names::geometry::root);
       if (!geometry) {
         blocks.erase(name);
         continue;
       }
-      block.materialFile = getAttribute(findChild(geometry, "io"), "parts");
+      block.materialFile = getAttribute(findChild(geometry, names::geometry::io), names::geometry::parts);
       if (!block.materialFile.empty()) files.constructions(block.materialFile);
-      Element parts = findChild(findChild(geometry, "building"), "building_parts");
+      Element parts = findChild(findChild(geometry, names::geometry::building), names::geometry::buildingParts);
       std::size_t position = 0;
-      for (Element part = findChild(parts, "building_part"); part; part = findNextSibling(part, "building_part")) {
-        lookUp(block.geometryFile, "building_part", position++, name, getAttribute(part, "name"), block.materialFile);
+      for (Element part = findChild(parts, names::geometry::buildingPart); part;
+           part = findNextSibling(part, names::geometry::buildingPart)) {
+        lookUp(block.geometryFile, names::geometry::buildingPart, position++, name,
+               getAttribute(part, names::geometry::name), block.materialFile);
       }
       blocks[name] = std::move(block);
     }
 
-    Element borders = findChild(root, "thermal_block_connections");
+    Element borders = findChild(root, names::zone::thermalBlockConnections);
     std::size_t position = 0;
-    for (Element border = findChild(borders, "border"); border; border = findNextSibling(border, "border")) {
-      std::string name = getAttribute(border, "building_part_name");
-      for (const char* side : {"block_a", "block_b"}) {
+    for (Element border = findChild(borders, names::zone::border); border;
+         border = findNextSibling(border, names::zone::border)) {
+      std::string name = getAttribute(border, names::zone::buildingPartName);
+      for (std::string_view side : {names::zone::blockA, names::zone::blockB}) {
         std::string blockName = getAttribute(border, side);
         auto block = blocks.find(blockName);
-        if (block != blocks.end()) lookUp(zoneFile, "border", position, blockName, name, block->second.materialFile);
+        if (block != blocks.end()) {
+          lookUp(zoneFile, names::zone::border, position, blockName, name, block->second.materialFile);
+        }
       }
       ++position;
     }
