@@ -4,7 +4,10 @@
 #include "rules/fenestration.h"
 #include "rules/vocabulary.h"
 #include "run/saved_files.h"
+#include "xml/document.h"
+#include "xml/format_names.h"
 #include "xml/number.h"
+#include "xml/output_sink.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <system_error>
 
@@ -27,26 +31,65 @@ namespace {
 // A negative zero is written as 0.
 std::string number(double v) { return formatNumber(v == 0 ? 0.0 : v); }
 
-std::string escaped(const std::string& text) {
+// The text of a value without the control characters XML cannot hold (all
+// below a blank but tab, line feed and carriage return, which the writer
+// keeps as character references).
+std::string xmlText(std::string_view text) {
   std::string out;
-  for (unsigned char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      default:
-        if (c >= 0x20) out += static_cast<char>(c);  // other control characters are not XML
-    }
+  out.reserve(text.size());
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
   }
   return out;
 }
 
-std::string attr(const char* name, const std::string& value) {
-  return fmt::format(" {}=\"{}\"", name, escaped(value));
+// Sets an attribute of an element the import built; a write into such an
+// element fails only when memory runs out.
+void set(Element element, std::string_view name, std::string_view value) {
+  if (!setAttribute(element, name, xmlText(value))) throw std::bad_alloc();
+}
+
+Element add(Element parent, std::string_view name) { return appendNewChild(parent, name); }
+
+// An element of one attribute, "value", as the formats' switches are.
+void addValue(Element parent, std::string_view name, std::string_view value) {
+  set(add(parent, name), names::common::value, value);
+}
+
+// A list of the model's that is empty keeps its opening and closing tags on
+// two lines, the closing one indented to the list's depth, as the formats
+// have always been written.
+void keepOpen(Element list, int depth) {
+  if (!firstChildElement(list) && !setElementText(list, "\n" + std::string(2 * static_cast<std::size_t>(depth), ' ')))
+    throw std::bad_alloc();
+}
+
+// The bytes of a document as a save writes them.
+class TextSink final : public OutputSink {
+ public:
+  bool good() const noexcept override { return good_; }
+  bool write(const char* data, std::size_t size) noexcept override {
+    try {
+      if (good_) text_.append(data, size);
+    } catch (...) {
+      good_ = false;
+    }
+    return good_;
+  }
+  bool commit() noexcept override { return good_; }
+  std::string take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+  bool good_ = true;
+};
+
+std::string savedText(const CXmlDoc& doc) {
+  TextSink sink;
+  // Into memory, a save fails only when memory runs out.
+  if (!doc.save(sink)) throw std::bad_alloc();
+  return sink.take();
 }
 
 std::string resultsName(const std::string& geometryFile, const char* what) {
@@ -55,89 +98,124 @@ std::string resultsName(const std::string& geometryFile, const char* what) {
 }
 
 std::string jobText(const ImportOptions& options) {
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<butdata>\n";
-  out += "  <version value=\"2\"/>\n";
-  out += fmt::format("  <rotate_building value=\"{}\"/>\n", options.rotate ? "true" : "false");
-  out += "  <call_qorcore value=\"false\"/>\n";
-  out += "  <climatezone" + attr("value", options.climateZone) + "/>\n";
-  out += fmt::format("  <input zutfile=\"{}\" settings=\"{}\"/>\n", kZoneFile, kSettingsFile);
-  out += "  <results log=\"baseline_log.xml\" ext=\"_baseline\" ext000=\"_baseline_000\" "
-         "ext090=\"_baseline_090\" ext180=\"_baseline_180\" ext270=\"_baseline_270\"/>\n";
-  out += "</butdata>\n";
-  return out;
+  namespace job = names::job;
+  CXmlDoc doc = CXmlDoc::create(job::root, kJobFile);
+  Element root = doc.rootElement(job::root);
+  addValue(root, job::version, job::supportedVersion);
+  addValue(root, job::rotateBuilding, options.rotate ? "true" : "false");
+  addValue(root, job::callCore, "false");
+  addValue(root, job::climateZone, options.climateZone);
+  Element input = add(root, job::input);
+  set(input, job::zoneFile, kZoneFile);
+  set(input, job::settings, kSettingsFile);
+  Element results = add(root, job::results);
+  set(results, job::log, "baseline_log.xml");
+  set(results, job::singleSuffix, "_baseline");
+  const char* rotated[] = {"_baseline_000", "_baseline_090", "_baseline_180", "_baseline_270"};
+  for (std::size_t i = 0; i < job::rotatedSuffixes.size(); ++i) set(results, job::rotatedSuffixes[i], rotated[i]);
+  return savedText(doc);
 }
 
 std::string zoneText(const ImportedModel& model) {
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zutdata>\n";
-  out += "  <version value=\"5\"/>\n";
-  out += "  <io output=\"building_results.xml\" log=\"building_sim.log\"/>\n";
-  out += "  <thermal_blocks>\n";
-  for (const ModelBlock& b : model.blocks)
-    out += "    <thermal_block" + attr("name", b.name) + attr("input", b.file) + "/>\n";
-  out += "  </thermal_blocks>\n";
-  out += "  <thermal_block_connections>\n";
-  for (const ModelBorder& b : model.borders)
-    out += "    <border" + attr("block_a", b.blockA) + attr("block_b", b.blockB) +
-           attr("building_part_name", b.construction) + attr("gbxml_id", b.source) + "/>\n";
-  out += "  </thermal_block_connections>\n";
-  out += "</zutdata>\n";
-  return out;
+  namespace zone = names::zone;
+  CXmlDoc doc = CXmlDoc::create(zone::root, kZoneFile);
+  Element root = doc.rootElement(zone::root);
+  addValue(root, zone::version, zone::supportedVersion);
+  Element io = add(root, zone::io);
+  set(io, zone::output, "building_results.xml");
+  set(io, zone::log, "building_sim.log");
+  Element blocks = add(root, zone::thermalBlocks);
+  for (const ModelBlock& b : model.blocks) {
+    Element block = add(blocks, zone::thermalBlock);
+    set(block, zone::name, b.name);
+    set(block, zone::input, b.file);
+  }
+  keepOpen(blocks, 1);
+  Element connections = add(root, zone::thermalBlockConnections);
+  for (const ModelBorder& b : model.borders) {
+    Element border = add(connections, zone::border);
+    set(border, zone::blockA, b.blockA);
+    set(border, zone::blockB, b.blockB);
+    set(border, zone::buildingPartName, b.construction);
+    set(border, zone::gbxmlId, b.source);
+  }
+  keepOpen(connections, 1);
+  return savedText(doc);
 }
 
 std::string geometryText(const ModelBlock& block, const std::string& buildingAreaType) {
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vutdata>\n";
-  out += "  <io" + attr("parts", kMaterialFile) + attr("output", resultsName(block.file, "_results.xml")) +
-         attr("log", resultsName(block.file, "_sim.log")) + "/>\n";
-  out += "  <building" + attr("ashraeoccupation", block.occupancy);
-  if (!buildingAreaType.empty()) out += attr("building_area_type", buildingAreaType);
-  out += " rotate=\"0\">\n";
-  out += "    <building_parts>\n";
+  namespace geometry = names::geometry;
+  CXmlDoc doc = CXmlDoc::create(geometry::root, block.file);
+  Element root = doc.rootElement(geometry::root);
+  Element io = add(root, geometry::io);
+  set(io, geometry::parts, kMaterialFile);
+  set(io, geometry::output, resultsName(block.file, "_results.xml"));
+  set(io, geometry::log, resultsName(block.file, "_sim.log"));
+  Element building = add(root, geometry::building);
+  set(building, geometry::ashraeOccupation, block.occupancy);
+  if (!buildingAreaType.empty()) set(building, geometry::buildingAreaType, buildingAreaType);
+  set(building, geometry::rotate, "0");
+  Element parts = add(building, geometry::buildingParts);
   for (const ModelPart& p : block.parts) {
-    out += "      <building_part" + attr("name", p.construction);
-    if (!p.ashraeType.empty()) out += attr("ashraetype", p.ashraeType);
-    out += attr("area", number(p.area)) + attr("orientation", p.orientation);
-    if (p.rotate && *p.rotate != 0) out += attr("rotate", number(*p.rotate));
-    if (p.tilt) out += attr("tilt", number(*p.tilt));
-    out += attr("lowest_level", number(p.lowestLevel)) + attr("highest_level", number(p.highestLevel)) +
-           attr("gbxml_id", p.source) + "/>\n";
+    Element part = add(parts, geometry::buildingPart);
+    set(part, geometry::name, p.construction);
+    if (!p.ashraeType.empty()) set(part, geometry::ashraeType, p.ashraeType);
+    set(part, geometry::area, number(p.area));
+    set(part, geometry::orientation, p.orientation);
+    if (p.rotate && *p.rotate != 0) set(part, geometry::rotate, number(*p.rotate));
+    if (p.tilt) set(part, geometry::tilt, number(*p.tilt));
+    set(part, geometry::lowestLevel, number(p.lowestLevel));
+    set(part, geometry::highestLevel, number(p.highestLevel));
+    set(part, geometry::gbxmlId, p.source);
   }
-  out += "    </building_parts>\n  </building>\n</vutdata>\n";
-  return out;
+  keepOpen(parts, 2);
+  return savedText(doc);
 }
 
 std::string materialText(const ImportedModel& model) {
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mutdata>\n";
-  out += "  <version value=\"5\"/>\n";
-  out += "  <!-- thermal_conductivity W/(m K), density kg/m3, heat_capacity J/(kg K), thickness m, "
-         "u_value W/(m2 K), solar transmission percent -->\n";
-  out += "  <materials>\n";
+  namespace material = names::material;
+  CXmlDoc doc = CXmlDoc::create(material::root, kMaterialFile);
+  Element root = doc.rootElement(material::root);
+  addValue(root, material::version, material::supportedVersion);
+  if (!appendComment(root, " thermal_conductivity W/(m K), density kg/m3, heat_capacity J/(kg K), thickness m, "
+                           "u_value W/(m2 K), solar transmission percent "))
+    throw std::bad_alloc();
+  Element materials = add(root, material::materials);
   for (const ModelMaterial& m : model.materials) {
-    out += "    <material" + attr("name", m.name) + attr("thermal_conductivity", number(m.conductivity));
-    if (m.density) out += attr("density", number(*m.density));
-    if (m.specificHeat) out += attr("heat_capacity", number(*m.specificHeat));
-    if (!m.description.empty()) out += attr("description", m.description);
-    out += "/>\n";
+    Element e = add(materials, material::material);
+    set(e, material::name, m.name);
+    set(e, material::thermalConductivity, number(m.conductivity));
+    if (m.density) set(e, material::density, number(*m.density));
+    if (m.specificHeat) set(e, material::heatCapacity, number(*m.specificHeat));
+    if (!m.description.empty()) set(e, material::description, m.description);
   }
-  out += "  </materials>\n  <building_parts>\n";
+  keepOpen(materials, 1);
+  Element parts = add(root, material::buildingParts);
   for (const ModelConstruction& c : model.constructions) {
     if (c.window) {
-      out += "    <window" + attr("name", c.name);
-      if (!c.ashraeType.empty()) out += attr("ashraetype", c.ashraeType);
-      out += attr("u_value", number(c.uValue)) + attr("solar_transmission_total", number(c.totalTransmission)) +
-             attr("solar_transmission_direct", number(c.directTransmission)) + " shading=\"none\"";
-      if (!c.description.empty()) out += attr("description", c.description);
-      out += "/>\n";
+      Element window = add(parts, material::window);
+      set(window, material::name, c.name);
+      if (!c.ashraeType.empty()) set(window, material::ashraeType, c.ashraeType);
+      set(window, material::uValue, number(c.uValue));
+      set(window, material::solarTransmissionTotal, number(c.totalTransmission));
+      set(window, material::solarTransmissionDirect, number(c.directTransmission));
+      set(window, material::shading, "none");
+      if (!c.description.empty()) set(window, material::description, c.description);
       continue;
     }
-    out += "    <wall" + attr("name", c.name);
-    if (!c.description.empty()) out += attr("description", c.description);
-    out += ">\n      <layers>\n";
-    for (const ModelLayer& l : c.layers)
-      out += "        <layer" + attr("material", l.material) + attr("thickness", number(l.thickness)) + "/>\n";
-    out += "      </layers>\n    </wall>\n";
+    Element wall = add(parts, material::wall);
+    set(wall, material::name, c.name);
+    if (!c.description.empty()) set(wall, material::description, c.description);
+    Element layers = add(wall, material::layers);
+    for (const ModelLayer& l : c.layers) {
+      Element layer = add(layers, material::layer);
+      set(layer, material::material, l.material);
+      set(layer, material::thickness, number(l.thickness));
+    }
+    keepOpen(layers, 3);
   }
-  out += "  </building_parts>\n</mutdata>\n";
-  return out;
+  keepOpen(parts, 1);
+  return savedText(doc);
 }
 
 bool readFile(const std::filesystem::path& path, std::string& content) {

@@ -403,6 +403,20 @@ void CXmlDoc::parse(std::string_view text, const std::string& fileName) {
   adopt(std::move(doc), std::move(path));
 }
 
+CXmlDoc CXmlDoc::create(std::string_view rootName, const std::string& fileName) {
+  Tree doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+  if (!doc) throw std::bad_alloc();
+  std::string name(rootName);
+  xmlNodePtr root = xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>(name.c_str()), nullptr);
+  if (!root) throw std::bad_alloc();
+  xmlDocSetRootElement(doc.get(), root);
+  doc->URL = xmlStrdup(reinterpret_cast<const xmlChar*>(fileName.c_str()));
+  if (!doc->URL) throw std::bad_alloc();
+  CXmlDoc created;
+  created.adopt(std::move(doc), fileName);
+  return created;
+}
+
 void CXmlDoc::adopt(Tree doc, std::string filePath) {
   if (!cell_) cell_ = std::make_shared<Cell>();
   if (cell_->doc) xmlFreeDoc(cell_->doc);
@@ -607,6 +621,18 @@ Element appendNewChild(Element parent, std::string_view name) {
   xmlNodePtr child = xmlNewChild(nodeOf(parent), nullptr, reinterpret_cast<const xmlChar*>(n.c_str()), nullptr);
   if (!child) throw std::bad_alloc();
   return Element::of(child);
+}
+
+bool appendComment(Element parent, std::string_view text) {
+  if (!parent) return false;
+  std::string t(text);
+  xmlNodePtr comment = xmlNewDocComment(nodeOf(parent)->doc, reinterpret_cast<const xmlChar*>(t.c_str()));
+  if (!comment) throw std::bad_alloc();
+  if (!xmlAddChild(nodeOf(parent), comment)) {
+    xmlFreeNode(comment);
+    return false;
+  }
+  return true;
 }
 
 Element appendCopy(Element sourceHandle, Element targetHandle) {

@@ -63,6 +63,9 @@ class CXmlDoc {
   // The same with the text of a file, given the file name the document
   // carries (its documentName).
   void parse(std::string_view text, const std::string& fileName);
+  // A new document of one empty element, named rootName, for a writer that
+  // builds a file from nothing; it carries fileName as its name.
+  static CXmlDoc create(std::string_view rootName, const std::string& fileName);
 
   // Writes the document as indented UTF-8 to the sink and commits it once
   // the document is complete. False when there is no document, or any write
@@ -135,6 +138,9 @@ bool elementNameIs(Element element, std::string_view name);
 std::string documentName(Element element);
 
 Element appendNewChild(Element parent, std::string_view name);
+// Appends a comment holding text (written between "<!--" and "-->") as the
+// last child of parent. False for a null parent.
+bool appendComment(Element parent, std::string_view text);
 // Appends a deep copy of source as the last child of target; the copy.
 Element appendCopy(Element source, Element target);
 void removeElement(Element element);

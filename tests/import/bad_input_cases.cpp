@@ -13,6 +13,7 @@
 
 #include "import.h"
 #include "import_record.h"
+#include "xml/document.h"
 #include "support/test_support.h"
 
 namespace qorbb::import {
@@ -171,6 +172,30 @@ TEST(ImportSmallBuilding, PartsOfTheRoom) {
   EXPECT_EQ(feet.parts[0].orientation, "west");
   EXPECT_EQ(feet.parts[1].orientation, "west");
   EXPECT_NEAR(feet.parts[2].area, 100 * 0.09290304, 1e-9);
+}
+
+// A name as the gbXML file gives it is written as an attribute value that
+// reads back as the same text, whatever markup characters or line breaks it
+// holds; an empty list (a model without borders) keeps its opening and
+// closing tags on two lines.
+TEST(ImportSmallBuilding, NamesAreWrittenAsTheTextTheyHold) {
+  TempDir dir;
+  const std::string name = "Wall & roof <old> \"A\"\t1\n2\r3";
+  test::writeFile(dir / "building.xml",
+                  edited({{"<Name>Wall</Name>", "<Name>Wall &amp; roof &lt;old&gt; \"A\"&#9;1&#10;2&#13;3</Name>"}}));
+  ImportResult r = importGbxml(optionsFor(dir));
+  ASSERT_EQ(r.status, 0) << r.message;
+  const std::string materials = test::readFile(dir / "out" / kMaterialFile);
+  EXPECT_NE(materials.find("\n    <wall name=\"c1\" description=\"Wall &amp; roof &lt;old&gt; &quot;A&quot;&#9;1&#10;2&#13;3\">\n"),
+            std::string::npos)
+      << materials;
+  CXmlDoc doc;
+  doc.parse(materials, kMaterialFile);
+  EXPECT_EQ(getAttribute(findChild(findChild(doc.rootElement("mutdata"), "building_parts"), "wall"), "description"),
+            name);
+  EXPECT_NE(test::readFile(dir / "out" / kZoneFile)
+                .find("\n  <thermal_block_connections>\n  </thermal_block_connections>\n</zutdata>\n"),
+            std::string::npos);
 }
 
 // A door and a window that name a Construction rather than a window type, in

@@ -114,6 +114,28 @@ TEST(Document, SaveIndentsTwoSpacesAndDropsBlankText) {
   EXPECT_EQ(readFile(out), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>\n    <c x=\"1\"/>\n  </b>\n</a>\n");
 }
 
+// A document built from nothing saves like a read one: declaration, indented
+// elements and comments, attribute values escaped, a final line break.
+TEST(Document, CreatedDocumentsSaveLikeReadOnes) {
+  TestRun run;
+  TempDir dir;
+  CXmlDoc doc = CXmlDoc::create("mutdata", "materials.xml");
+  Element root = doc.rootElement("mutdata");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(documentName(root), "materials.xml");
+  EXPECT_FALSE(doc.rootElement("zutdata"));
+  EXPECT_TRUE(appendComment(root, " units "));
+  EXPECT_FALSE(appendComment(nullptr, "none"));
+  Element materials = appendNewChild(root, "materials");
+  ASSERT_TRUE(setAttribute(appendNewChild(materials, "material"), "name", "a & <b> \"c\"\t\n\r \xc3\xa9"));
+  std::string out = (dir / "out.xml").string();
+  ReplacementFile outFile(out);
+  ASSERT_TRUE(doc.save(outFile));
+  EXPECT_EQ(readFile(out),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mutdata>\n  <!-- units -->\n  <materials>\n"
+            "    <material name=\"a &amp; &lt;b&gt; &quot;c&quot;&#9;&#10;&#13; \xc3\xa9\"/>\n  </materials>\n</mutdata>\n");
+}
+
 TEST(Document, SaveWithoutDocumentFailsAndLeavesTheTarget) {
   TempDir dir;
   std::string target = (dir / "keep.xml").string();
