@@ -9,6 +9,7 @@
 
 #include "gbxml_reader.h"
 #include "rules.h"
+#include "rules/units.h"
 #include "xml/number.h"
 
 namespace qorbb::import::gbxml {
@@ -64,7 +65,7 @@ std::string Reader::materialFor(Node m, double& thickness) {
       warn(m, fmt::format("material {} ({}): R {} m2K/W is near the I-P R-{} its name gives, which is R {} m2K/W "
                           "in SI: an I-P value labelled SI?",
                           id, name, formatNumber(thick / conductivity), formatNumber(*ip),
-                          formatNumber(*ip * 0.1761101838)));
+                          formatNumber(*ip * units::rounded::namedRValueSiPerIp)));
       break;
     }
   }

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "rules/sectors.h"
+#include "rules/units.h"
 #include "xml/number.h"
 
 namespace qorbb::import {
@@ -21,11 +22,6 @@ std::optional<double> lookup(Factors factors, std::string_view unit) {
     if (name == unit) return factor;
   return std::nullopt;
 }
-
-constexpr double kFoot = 0.3048;
-constexpr double kInch = 0.0254;
-constexpr double kYard = 0.9144;
-constexpr double kMile = 1609.344;
 
 double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
@@ -58,10 +54,10 @@ std::optional<double> lengthFactor(std::string_view unit) {
                  {"Centimeters", 0.01},
                  {"Millimeters", 0.001},
                  {"Kilometers", 1000.0},
-                 {"Feet", kFoot},
-                 {"Inches", kInch},
-                 {"Yards", kYard},
-                 {"Miles", kMile}},
+                 {"Feet", units::metresPerFoot},
+                 {"Inches", units::metresPerInch},
+                 {"Yards", units::metresPerYard},
+                 {"Miles", units::metresPerMile}},
                 unit);
 }
 
@@ -70,25 +66,27 @@ std::optional<double> areaFactor(std::string_view unit) {
                  {"SquareCentimeters", 1e-4},
                  {"SquareMillimeters", 1e-6},
                  {"SquareKilometers", 1e6},
-                 {"SquareFeet", kFoot * kFoot},
-                 {"SquareInches", kInch * kInch},
-                 {"SquareYards", kYard * kYard},
-                 {"SquareMiles", kMile * kMile}},
+                 {"SquareFeet", units::squareMetresPerSquareFoot},
+                 {"SquareInches", units::metresPerInch * units::metresPerInch},
+                 {"SquareYards", units::metresPerYard * units::metresPerYard},
+                 {"SquareMiles", units::metresPerMile * units::metresPerMile}},
                 unit);
 }
 
 std::optional<double> conductivityFactor(std::string_view unit) {
-  // Btu/(h ft F) = 1.730735 W/(m K); Btu in/(h ft2 F) = 0.1442279 W/(m K).
-  return lookup({{"WPerMeterK", 1.0}, {"WPerCmC", 100.0}, {"BtuPerHourFtF", 1.730735}, {"BtuInPerHourSquareFtF", 0.1442279}},
+  return lookup({{"WPerMeterK", 1.0},
+                 {"WPerCmC", 100.0},
+                 {"BtuPerHourFtF", units::rounded::conductivitySiPerIp},
+                 {"BtuInPerHourSquareFtF", units::rounded::conductivitySiPerIpInch}},
                 unit);
 }
 
 std::optional<double> resistanceFactor(std::string_view unit) {
-  return lookup({{"SquareMeterKPerW", 1.0}, {"HrSquareFtFPerBTU", 0.1761102}}, unit);
+  return lookup({{"SquareMeterKPerW", 1.0}, {"HrSquareFtFPerBTU", units::rounded::rValueSiPerIp}}, unit);
 }
 
 std::optional<double> transmittanceFactor(std::string_view unit) {
-  return lookup({{"WPerSquareMeterK", 1.0}, {"BtuPerHourSquareFtF", 5.678263}}, unit);
+  return lookup({{"WPerSquareMeterK", 1.0}, {"BtuPerHourSquareFtF", units::rounded::uFactorSiPerIp}}, unit);
 }
 
 std::optional<double> fractionFactor(std::string_view unit) {
@@ -99,13 +97,13 @@ std::optional<double> densityFactor(std::string_view unit) {
   return lookup({{"KgPerCubicM", 1.0},
                  {"KgPerCubicCm", 1e6},
                  {"GramsPerCubicCm", 1000.0},
-                 {"LbsPerCubicFt", 16.01846337},
-                 {"LbsPerCubicIn", 27679.90471}},
+                 {"LbsPerCubicFt", units::rounded::densitySiPerIp},
+                 {"LbsPerCubicIn", units::rounded::densitySiPerIpInch}},
                 unit);
 }
 
 std::optional<double> specificHeatFactor(std::string_view unit) {
-  return lookup({{"JPerKgK", 1.0}, {"BTUPerLbF", 4186.8}, {"BtuPerLbF", 4186.8}}, unit);
+  return lookup({{"JPerKgK", 1.0}, {"BTUPerLbF", units::specificHeatSiPerIp}, {"BtuPerLbF", units::specificHeatSiPerIp}}, unit);
 }
 
 PolygonArea newellArea(const std::vector<Point>& points) {
@@ -325,8 +323,7 @@ std::optional<double> namedIpRValue(std::string_view name) {
 }
 
 bool rValueLooksIp(double siR, double namedIp) {
-  // 1 h ft2 F/Btu is 0.1761 m2 K/W.
-  constexpr double ipToSi = 0.1761101838;
+  constexpr double ipToSi = units::rounded::namedRValueSiPerIp;  // 1 h ft2 F/Btu in m2 K/W
   if (!(siR > 0) || !(namedIp > 0)) return false;
   return std::fabs(std::log(siR / namedIp)) < std::fabs(std::log(siR / (namedIp * ipToSi)));
 }

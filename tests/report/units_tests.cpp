@@ -14,8 +14,8 @@ using report::UnitSystem;
 
 // The factors the settings' SI values were converted with (seven digits).
 TEST(Units, FactorsAreTheTablesConversions) {
-  EXPECT_EQ(fmt::format("{:.6f}", report::units::uFactorSiPerIp), "5.678263");
-  EXPECT_EQ(fmt::format("{:.6f}", report::units::fFactorSiPerIp), "1.730735");
+  EXPECT_EQ(fmt::format("{:.6f}", units::uFactorSiPerIp), "5.678263");
+  EXPECT_EQ(fmt::format("{:.6f}", units::fFactorSiPerIp), "1.730735");
   EXPECT_DOUBLE_EQ(report::inUnits(Quantity::area, 0.09290304, UnitSystem::ip), 1.0);
   EXPECT_DOUBLE_EQ(report::inUnits(Quantity::thickness, 0.0254, UnitSystem::ip), 1.0);
   for (Quantity q : {Quantity::area, Quantity::thickness, Quantity::uFactor, Quantity::fFactor})
