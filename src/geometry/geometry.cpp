@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "events/model_file.h"
 #include "materials/materials.h"
 #include "xml/format_names.h"
 #include "xml/number.h"
@@ -13,6 +14,9 @@ namespace qorbb {
 namespace {
 
 namespace geometryFile = names::geometry;
+
+// A geometry file carries no version that is checked.
+constexpr ModelFileKind geometryFileKind{geometryFile::root, Event::geometryFileUnreadable, std::nullopt};
 
 // Enters the construction's use by a part of the block.
 void enterUse(PartEntry& entry, MUTData& mut, const VUTData& record, AshraeType type) {
@@ -86,15 +90,9 @@ bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary, bool
 bool readGeometryFile(Geometries& model, const Settings& settings, const std::string& path, int& index,
                       ModelFiles& files, EventSink& events) {
   VUTData record;
-  const std::string opened = files.located(path);
-  record.load(opened, path);
-  if (!record.hasDocument()) {
-    events.report(Event::geometryFileUnreadable, {path});
-    return true;
-  }
-  files.entered(opened);
-
-  Element root = record.rootElement(geometryFile::root);
+  const std::optional<Element> opened = openModelFile(record, path, geometryFileKind, files, events);
+  if (!opened) return true;
+  const Element root = *opened;
   std::string occupancy = getAttribute(findChild(root, geometryFile::building), geometryFile::ashraeOccupation);
   if (!isOccupancyName(occupancy)) {
     events.reportOnce(Event::occupancyUnknown, {path});

@@ -1,11 +1,18 @@
 #include "materials/materials.h"
 
+#include <optional>
+
+#include "events/model_file.h"
 #include "xml/format_names.h"
 
 namespace qorbb {
 namespace {
 
 namespace materialFile = names::material;
+
+constexpr ModelFileKind materialFileKind{
+    materialFile::root, Event::materialFileUnreadable,
+    VersionCheck{materialFile::supportedVersion, Event::materialVersionDiffers}};
 
 }  // namespace
 
@@ -18,17 +25,9 @@ bool readMaterialFile(std::vector<MUTData>& list, MaterialIndex& byPath, const s
   }
 
   MUTData mut;
-  const std::string opened = files.located(path);
-  mut.load(opened, path);
-  if (!mut.hasDocument()) {
-    events.report(Event::materialFileUnreadable, {path});
-    return true;
-  }
-  files.entered(opened);
-  Element root = mut.rootElement(materialFile::root);
-  if (getAttribute(findChild(root, materialFile::version), materialFile::value) != materialFile::supportedVersion) {
-    events.report(Event::materialVersionDiffers, {path, std::string(materialFile::supportedVersion)});
-  }
+  const std::optional<Element> opened = openModelFile(mut, path, materialFileKind, files, events);
+  if (!opened) return true;
+  const Element root = *opened;
 
   for (Element m = findChild(findChild(root, materialFile::materials), materialFile::material); m;
        m = findNextSibling(m, materialFile::material)) {

@@ -48,11 +48,9 @@ ModelRead readModel(const std::filesystem::path& baseFolder, const JobFile& job,
                     ModelReach reach) {
   ModelRead read;
   GuardedFiles files(baseFolder);
-  const std::string settingsPath = files.located(job.settingsPath);
-  read.settings = readSettingsFile(job.settingsPath, settingsPath, events);
+  read.settings = readSettingsFile(job.settingsPath, files, events);
   bool failed = !read.settings;
   if (read.settings) {
-    files.entered(settingsPath);
     const Settings& settings = read.settings->settings;
     if (job.climateZone == "zone3" && !settings.climateTables.contains(climateTableName("zone3")) &&
         settings.climateTables.contains(climateTableName("zone3a"))) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "events/model_file.h"
 #include "xml/format_names.h"
 #include "xml/number.h"
 
@@ -11,6 +12,19 @@ namespace qorbb {
 namespace {
 
 namespace settingsFile = names::settings;
+
+constexpr ModelFileKind settingsFileKind{
+    settingsFile::root, Event::settingsFileUnreadable,
+    VersionCheck{settingsFile::supportedVersion, Event::settingsVersionDiffers}};
+
+// The files of a settings file read on its own: opened by the path as
+// given, and guarded by nobody.
+class FilesAsNamed final : public ModelFiles {
+ public:
+  std::string located(const std::string& path) const override { return path; }
+  void entered(const std::string&) override {}
+  bool save(const CXmlDoc&, const std::string&) override { return false; }
+};
 
 // The "ext" texts of "partnameextensions"; only the first element of a name
 // counts.
@@ -120,21 +134,15 @@ void readClimateTables(Element root, Settings& settings) {
 }  // namespace
 
 std::optional<SettingsFile> readSettingsFile(const std::string& path, EventSink& events) {
-  return readSettingsFile(path, path, events);
+  FilesAsNamed files;
+  return readSettingsFile(path, files, events);
 }
 
-std::optional<SettingsFile> readSettingsFile(const std::string& path, const std::string& openedPath,
-                                             EventSink& events) {
+std::optional<SettingsFile> readSettingsFile(const std::string& path, ModelFiles& files, EventSink& events) {
   SettingsFile file;
-  file.document.load(openedPath, path);
-  if (!file.document.hasDocument()) {
-    events.report(Event::settingsFileUnreadable, {path});
-    return std::nullopt;
-  }
-  Element root = file.document.rootElement(settingsFile::root);
-  if (getAttribute(findChild(root, settingsFile::version), settingsFile::value) != settingsFile::supportedVersion) {
-    events.report(Event::settingsVersionDiffers, {std::string(settingsFile::supportedVersion)});
-  }
+  const std::optional<Element> opened = openModelFile(file.document, path, settingsFileKind, files, events);
+  if (!opened) return std::nullopt;
+  const Element root = *opened;
 
   Settings& settings = file.settings;
   Element defaults = findChild(root, settingsFile::defaults);

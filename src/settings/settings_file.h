@@ -12,6 +12,7 @@
 #include "rules/settings.h"
 #include "rules/vocabulary.h"
 #include "xml/document.h"
+#include "xml/model_files.h"
 
 namespace qorbb {
 
@@ -25,10 +26,9 @@ struct SettingsFile {
 // Reads the settings file at path, reporting what is out of range; none
 // (after event 1008) when it cannot be read.
 std::optional<SettingsFile> readSettingsFile(const std::string& path, EventSink& events);
-// The same for the file at openedPath that the job names path (a path taken
-// from a base folder).
-std::optional<SettingsFile> readSettingsFile(const std::string& path, const std::string& openedPath,
-                                             EventSink& events);
+// The same for the file that the job names path, opened where files locate
+// it and entered among the files read.
+std::optional<SettingsFile> readSettingsFile(const std::string& path, ModelFiles& files, EventSink& events);
 
 // The extension the settings append to a building-part name for the name
 // key; the key itself, with event 2016, when they give none.

@@ -3,6 +3,9 @@
 // constructions the baseline builds in a semiheated variant.
 #include "zones/zones.h"
 
+#include <optional>
+
+#include "events/model_file.h"
 #include "geometry/geometry.h"
 #include "materials/materials.h"
 #include "xml/format_names.h"
@@ -13,22 +16,17 @@ namespace {
 namespace zoneFile = names::zone;
 namespace materialFile = names::material;
 
+constexpr ModelFileKind zoneFileKind{zoneFile::root, Event::zoneFileUnreadable,
+                                     VersionCheck{zoneFile::supportedVersion, Event::zoneVersionDiffers}};
+
 }  // namespace
 
 bool readZoneFile(Model& model, const Settings& settings, const std::string& path, ModelFiles& files,
                   EventSink& events) {
   ZUTData& zones = model.zones;
-  const std::string opened = files.located(path);
-  zones.load(opened, path);
-  if (!zones.hasDocument()) {
-    events.report(Event::zoneFileUnreadable, {path});
-    return true;
-  }
-  files.entered(opened);
-  Element root = zones.rootElement(zoneFile::root);
-  if (getAttribute(findChild(root, zoneFile::version), zoneFile::value) != zoneFile::supportedVersion) {
-    events.report(Event::zoneVersionDiffers, {std::string(zoneFile::supportedVersion)});
-  }
+  const std::optional<Element> opened = openModelFile(zones, path, zoneFileKind, files, events);
+  if (!opened) return true;
+  const Element root = *opened;
 
   bool failed = false;
   Element block = findChild(findChild(root, zoneFile::thermalBlocks), zoneFile::thermalBlock);
