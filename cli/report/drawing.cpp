@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "gbxml_export.h"
+#include "rules/sectors.h"
 
 namespace qorbb::report {
 
@@ -156,7 +157,7 @@ Drawing axonometric(const exporter::VariantOutlines& v, const std::string& label
 // ---- compass rose ------------------------------------------------------------
 
 std::string wedge(double cx, double cy, int sector, double radius) {
-  double a0 = (sector * 45 - 22.5) * pi / 180, a1 = (sector * 45 + 22.5) * pi / 180;
+  double a0 = sectorAzimuth(sector, -22.5) * pi / 180, a1 = sectorAzimuth(sector, 22.5) * pi / 180;
   return fmt::format("M{:.1f},{:.1f} L{:.1f},{:.1f} A{:.1f},{:.1f} 0 0 1 {:.1f},{:.1f} Z", cx, cy,
                      cx + radius * std::sin(a0), cy - radius * std::cos(a0), radius, radius,
                      cx + radius * std::sin(a1), cy - radius * std::cos(a1));
@@ -189,7 +190,7 @@ Drawing rose(const BaselineReport& r, const std::string& label, const std::strin
   }
   std::string labels;
   for (int s = 0; s < sectorCount; s += 2) {
-    double a = s * 45 * pi / 180;
+    double a = sectorAzimuth(s, 0) * pi / 180;
     labels += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\">{}</text>\n",
                           cx + (radius + 12) * std::sin(a), cy - (radius + 12) * std::cos(a) + 4,
                           std::string(1, static_cast<char>(std::toupper(sectorName(s)[0]))));

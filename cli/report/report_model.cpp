@@ -213,12 +213,13 @@ std::optional<double> slabFFactor(const std::optional<SlabTable>& table, double 
   return below->f + (above->f - below->f) * (r - below->r) / span;
 }
 
-// Conductivity of a material of the file; empty when the file has none usable.
+// Conductivity of a material of the file; empty when the file has none that
+// a layer's resistance can be taken from, by the rule the run sizes with.
 std::optional<double> conductivity(const MUTData& m, const std::string& material) {
   auto it = m.materials.find(material);
   if (it == m.materials.end()) return std::nullopt;
   double k = parseNumber(getAttribute(it->second, materialFile::thermalConductivity));
-  if (!(k >= 0.00001)) return std::nullopt;
+  if (!isUsableConductivity(k)) return std::nullopt;
   return k;
 }
 

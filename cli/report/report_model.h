@@ -7,7 +7,6 @@
 // written layers, as a check of the run.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,20 +16,19 @@
 #include "import_summary.h"
 #include "name_check.h"
 
+#include "rules/sectors.h"
 #include "run/events.h"
 #include "run/output_guard.h"
 
 namespace qorbb::report {
-
-inline constexpr int sectorCount = 8;
 
 // Area sums of one building (proposed or baseline), in the model's area unit.
 // Vertical walls are the steel-framed walls above grade; vertical glazing is
 // every fenestration class that counts against the 40 % limit; skylights count
 // against the 5 % limit of the gross roof.
 struct AreaSums {
-  std::array<double, sectorCount> wallBySector{};
-  std::array<double, sectorCount> glazingBySector{};
+  SectorArray wallBySector{};
+  SectorArray glazingBySector{};
   double wall = 0;
   double glazing = 0;
   double roof = 0;

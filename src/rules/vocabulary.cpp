@@ -32,12 +32,12 @@ const std::map<std::string, AshraeType, std::less<>> inputClassCodes = [] {
   return codes;
 }();
 
-const std::array<std::string, 8> compassNames = {"north", "north_east", "east", "south_east",
-                                                 "south", "south_west", "west", "north_west"};
+const std::array<std::string, sectorCount> compassNames = {"north", "north_east", "east", "south_east",
+                                                           "south", "south_west", "west", "north_west"};
 
 const std::map<std::string, int, std::less<>> compassSectors = [] {
   std::map<std::string, int, std::less<>> sectors;
-  for (int s = 0; s < 8; ++s) sectors.emplace(compassNames[s], s);
+  for (int s = 0; s < sectorCount; ++s) sectors.emplace(compassNames[s], s);
   return sectors;
 }();
 
@@ -86,7 +86,7 @@ int compassSector(std::string_view text) {
   return sector ? *sector : notACompassName;
 }
 
-const std::string& compassName(int sector) { return sector >= 0 && sector < 8 ? compassNames[sector] : empty; }
+const std::string& compassName(int sector) { return sector >= 0 && sector < sectorCount ? compassNames[sector] : empty; }
 
 const std::string& climateTableName(std::string_view climateZone) {
   const std::string* table = lookup(climateTables, climateZone);

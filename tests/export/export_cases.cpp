@@ -125,7 +125,7 @@ std::map<std::string, Element> byId(Element root, const char* name) {
 // What the polygons of one exported variant add up to, in m2.
 struct Measured {
   double glazing = 0, grossWall = 0, skylight = 0, grossRoof = 0;
-  std::array<double, report::sectorCount> glazingBySector{};
+  SectorArray glazingBySector{};
 };
 
 // Measures one exported variant and checks it part by part: openings inside
@@ -293,7 +293,7 @@ TEST_P(ExportedBuilding, VariantsMeasuredRoundTripAndBaselineOfTheBaseline) {
     EXPECT_NEAR(m.skylight, first.baseline.skylight, 1e-9 * total);
     EXPECT_NEAR(m.grossRoof, first.baseline.grossRoof(), 1e-9 * total);
     if (i == 0)
-      for (int s = 0; s < report::sectorCount; ++s)
+      for (int s = 0; s < sectorCount; ++s)
         EXPECT_NEAR(m.glazingBySector[static_cast<std::size_t>(s)], first.baseline.glazingBySector[static_cast<std::size_t>(s)],
                     1e-9 * total)
             << report::sectorName(s);
@@ -344,7 +344,7 @@ TEST_P(ExportedBuilding, VariantsMeasuredRoundTripAndBaselineOfTheBaseline) {
   const fs::path again = importAndRun(exported.written[0], dir / "again", c);
   const report::BaselineReport second = reportOf(again);
   auto same = [&](double a, double b, const char* what) { EXPECT_NEAR(a, b, 1e-9 * total) << what; };
-  for (int s = 0; s < report::sectorCount; ++s) {
+  for (int s = 0; s < sectorCount; ++s) {
     SCOPED_TRACE(report::sectorName(s));
     const auto k = static_cast<std::size_t>(s);
     same(second.proposed.glazingBySector[k], first.baseline.glazingBySector[k], "glazing");

@@ -105,7 +105,7 @@ TEST(ReportOutputs, JsonValidatesAndHoldsThePageFigures) {
   EXPECT_EQ(fmt::format("{:.1f}", doc["baseline"]["glazing"].get<double>()), "318.1");
   EXPECT_EQ(fmt::format("{:.3f}", doc["proposed"]["window_wall_ratio"].get<double>()), "0.430");
   EXPECT_DOUBLE_EQ(doc["baseline"]["skylight_roof_ratio"].get<double>(), *report::skylightRoofRatio(r->baseline));
-  for (int s = 0; s < report::sectorCount; ++s) {
+  for (int s = 0; s < sectorCount; ++s) {
     const Json& sector = doc["baseline"]["sectors"][s];
     EXPECT_EQ(sector["sector"], report::sectorName(s));
     EXPECT_DOUBLE_EQ(sector["glazing"].get<double>(), r->baseline.glazingBySector[s]);

@@ -51,7 +51,7 @@ TEST(Report, ExampleAreasAndRatios) {
   // Every window shrinks by one factor, so each sector's glazing shrinks by it.
   double windowFactor = 0.4 * r.proposed.grossWall() / r.proposed.glazing;
   EXPECT_EQ(fmt::format("{:.4f}", windowFactor), "0.9302");
-  for (int s = 0; s < report::sectorCount; ++s) {
+  for (int s = 0; s < sectorCount; ++s) {
     SCOPED_TRACE(report::sectorName(s));
     EXPECT_NEAR(r.baseline.glazingBySector[s], r.proposed.glazingBySector[s] * windowFactor, 1e-6);
   }
@@ -274,7 +274,7 @@ TEST(Report, RatiosAreThoseOfTheWrittenFiles) {
     EXPECT_NEAR(*report::skylightRoofRatio(r.baseline), 0.05, 1e-9);
     for (const report::AreaSums* sums : {&r.proposed, &r.baseline}) {
       double glazing = 0, wall = 0;
-      for (int s = 0; s < report::sectorCount; ++s) {
+      for (int s = 0; s < sectorCount; ++s) {
         glazing += sums->glazingBySector[s];
         wall += sums->wallBySector[s];
       }

@@ -62,6 +62,19 @@ TEST(SizeInsulation, ThicknessSuppliesTheMissingResistance) {
   EXPECT_EQ(sizeInsulation(0.5, 2.5, 0.04).required, 2.0);
 }
 
+// The conductivities a layer's resistance is taken from, for sizing and for
+// the report's check of the written layers alike: 0.00001 W/mK and up. An
+// infinite conductivity is a layer of no resistance; the sizing refuses it
+// on its own, as a thickness beyond every number.
+TEST(UsableConductivity, FromTheSmallestConductivityUp) {
+  struct Case {
+    double k;
+    bool usable;
+  } cases[] = {{0.04, true},    {0.00001, true}, {0.000009, false}, {1e-300, false}, {0, false},
+               {-0.04, false},  {nan, false},    {inf, true},       {-inf, false},   {1e308, true}};
+  for (const Case& c : cases) EXPECT_EQ(isUsableConductivity(c.k), c.usable) << c.k;
+}
+
 TEST(SizeSlabInsulation, ConductivityTimesTheTablesResistance) {
   struct Case {
     double r, k;
