@@ -36,10 +36,12 @@
 #include "run/entry.h"
 #include "run/job.h"
 #include "xml/document.h"
+#include "xml/format_names.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace jobFile = qorbb::names::job;
 
 struct Format {
   std::string_view name;
@@ -49,10 +51,13 @@ struct Format {
 
 const Format& format() {
   static const std::vector<Format> formats = {
-      {"job", "job.xml", {"zutfile", "settings", "corepath", "log", "ext", "ext000", "ext090", "ext180", "ext270"}},
+      {"job", "job.xml",
+       {jobFile::zoneFile, jobFile::settings, jobFile::corePath, jobFile::log, jobFile::singleSuffix,
+        jobFile::rotatedSuffixes[0], jobFile::rotatedSuffixes[1], jobFile::rotatedSuffixes[2],
+        jobFile::rotatedSuffixes[3]}},
       {"settings", "settings.xml", {}},
-      {"zone", "zones.xml", {"input"}},
-      {"geometry", "office_ground.xml", {"parts"}},
+      {"zone", "zones.xml", {qorbb::names::zone::input}},
+      {"geometry", "office_ground.xml", {qorbb::names::geometry::parts}},
       {"material", "materials_office.xml", {}},
       {"result", "building_results_baseline_000.xml", {}},
   };
@@ -130,7 +135,7 @@ bool leavesSandbox(const fs::path& file) {
     for (std::string_view name : names) {
       std::string value = qorbb::getAttribute(e, name);
       if (value.find('/') != std::string::npos) return true;
-      if (name == "corepath" && !value.empty()) return true;
+      if (name == jobFile::corePath && !value.empty()) return true;
     }
   }
   return false;
@@ -142,7 +147,7 @@ bool leavesSandbox(const fs::path& file) {
 using NameKey = std::tuple<std::string, std::string, std::size_t, std::string>;
 
 NameKey keyOf(const qorbb::check::UnresolvedName& n) {
-  if (n.kind == "border") return {n.kind, n.block, n.position, ""};
+  if (n.kind == qorbb::names::zone::border) return {n.kind, n.block, n.position, ""};
   return {n.kind, n.block, 0, n.name};
 }
 
