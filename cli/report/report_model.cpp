@@ -553,11 +553,11 @@ std::optional<BaselineReport> readBaselineReport(const fs::path& folder, const s
     return std::nullopt;
   }
   EventSink proposedEvents;
-  const bool jobFailed = checkJob(job, proposedEvents);
-  ModelRead proposedRead =
-      readModel(folder, job, proposedEvents, jobFailed ? ModelReach::settingsOnly : ModelReach::whole);
+  const Status checked = checkJob(job, proposedEvents);
+  ModelRead proposedRead = readModel(folder, job, proposedEvents,
+                                     checked == Status::failed ? ModelReach::settingsOnly : ModelReach::whole);
   files.inputs().merge(proposedRead.inputFiles);
-  if (jobFailed || proposedRead.failed) {
+  if ((checked | proposedRead.status) == Status::failed) {
     error = proposedReadFailure(proposedEvents);
     return std::nullopt;
   }

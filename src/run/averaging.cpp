@@ -35,10 +35,10 @@ bool advanceCursors(std::vector<Element>& cursors) {
 
 }  // namespace
 
-bool averageResults(RunContext& run) {
+Status averageResults(RunContext& run) {
   const RunOutputs& state = run.outputs;
   EventSink& events = run.events;
-  if (state.averagedResultPath.empty() || state.resultFiles.size() < 2) return false;
+  if (state.averagedResultPath.empty() || state.resultFiles.size() < 2) return Status::ok;
 
   std::vector<CXmlDoc> files;
   files.reserve(state.resultFiles.size());
@@ -47,7 +47,7 @@ bool averageResults(RunContext& run) {
     doc.load(path);
     if (!doc.hasDocument()) {
       events.report(Event::resultFileUnreadable, {path});
-      return true;
+      return Status::failed;
     }
     // A file read is an input of the run: neither the averaged file nor the
     // log is saved over it.
@@ -86,9 +86,9 @@ bool averageResults(RunContext& run) {
   // Refused like a failed save when it names one of the run's input files.
   if (!run.files.save(files.front(), state.averagedResultPath)) {
     events.report(Event::outputNotSaved, {state.averagedResultPath});
-    return true;
+    return Status::failed;
   }
-  return false;
+  return Status::ok;
 }
 
 }  // namespace qorbb

@@ -33,13 +33,13 @@ class CoreInstance {
 
 }  // namespace
 
-bool runSimulationCore(RunContext& run) {
+Status runSimulationCore(RunContext& run) {
   const RunJob& state = run.job;
   EventSink& events = run.events;
   platform::Library library(state.corePath);
   if (!library) {
     events.report(Event::coreNotLoaded, {state.corePath});
-    return true;
+    return Status::failed;
   }
   auto create = symbol<CreateFn>(library, "QOR_create");
   auto destroy = symbol<DestroyFn>(library, "QOR_destroy");
@@ -47,32 +47,32 @@ bool runSimulationCore(RunContext& run) {
     // Without its two lifecycle entry points the library is no core; it
     // was loaded all the same, and its initialisers have run.
     events.report(Event::coreWithoutEntryPoint, {state.corePath, !create ? "QOR_create" : "QOR_destroy"});
-    return true;
+    return Status::failed;
   }
 
   void* handle = nullptr;
   if (create(&handle) != 0) {
     events.report(Event::coreInstanceFailed, {state.corePath});
-    return true;
+    return Status::failed;
   }
   const CoreInstance instance(handle, destroy);
   auto runCore = symbol<RunFn>(library, "QOR_run");
   if (!runCore) {
     events.report(Event::coreRunFailed, {state.corePath});
-    return true;
+    return Status::failed;
   }
-  bool failed = false;
+  Status status = Status::ok;
   for (const std::string& dataFile : run.outputs.dataFiles) {
     int result = runCore(instance.handle(), dataFile.c_str());
     if (result == 1) {
       events.report(Event::coreRunFailed, {dataFile});
-      failed = true;
+      status = Status::failed;
     } else if (result != 0) {
       events.report(Event::coreUnexpectedResult, {dataFile});
-      failed = true;
+      status = Status::failed;
     }
   }
-  return failed;
+  return status;
 }
 
 }  // namespace qorbb

@@ -32,15 +32,15 @@ int runJob(const char* jobPath) {
   int status = QORBB_OK;
   try {
     std::string path = jobPath ? jobPath : "";
-    if (readJobFile(*run, path)) {
+    if (readJobFile(*run, path) == Status::failed) {
       status = QORBB_FAILED;
-    } else if (writeBaselineModel(*run)) {
+    } else if (writeBaselineModel(*run) == Status::failed) {
       status = QORBB_FAILED;
     } else if (run->job.callCore) {
       // A host may refuse every core library: the run goes on without one.
       if (coresRefused()) {
         run->events.report(Event::coreRefused, {run->job.corePath});
-      } else if (runSimulationCore(*run) || averageResults(*run)) {
+      } else if (runSimulationCore(*run) == Status::failed || averageResults(*run) == Status::failed) {
         status = QORBB_FAILED;
       }
     }

@@ -49,7 +49,7 @@ ModelRead readModel(const std::filesystem::path& baseFolder, const JobFile& job,
   ModelRead read;
   GuardedFiles files(baseFolder);
   read.settings = readSettingsFile(job.settingsPath, files, events);
-  bool failed = !read.settings;
+  Status status = read.settings ? Status::ok : Status::failed;
   if (read.settings) {
     const Settings& settings = read.settings->settings;
     if (job.climateZone == "zone3" && !settings.climateTables.contains(climateTableName("zone3")) &&
@@ -57,77 +57,77 @@ ModelRead readModel(const std::filesystem::path& baseFolder, const JobFile& job,
       // An edition that tells the subzones of zone 3 apart: which one is
       // meant is not guessed.
       events.report(Event::climateZoneNeedsSubzone, {job.climateZone});
-      failed = true;
+      status = Status::failed;
     }
   }
-  if (!failed && reach == ModelReach::whole) {
+  if (status == Status::ok && reach == ModelReach::whole) {
     const Settings& settings = read.settings->settings;
     Model& model = read.model;
     if (readZoneFile(model, settings, job.zonePath, files, events)) {
-      failed = true;
+      status = Status::failed;
     } else {
       model.areas.skylightRoofRatio = skylightRoofRatio(model.areas.roofArea, model.areas.skylightArea);
       model.fenestration = computeBaselineFenestration(model, settings, events);
     }
   }
   read.inputFiles = std::move(files.inputs());
-  read.failed = failed || reach != ModelReach::whole;
+  read.status = reach == ModelReach::whole ? status : Status::failed;
   return read;
 }
 
-bool checkJob(const JobFile& job, EventSink& events) {
-  bool failed = false;
+Status checkJob(const JobFile& job, EventSink& events) {
+  Status status = Status::ok;
   if (job.version != jobFile::supportedVersion) {
     events.report(Event::jobVersionDiffers, {std::string(jobFile::supportedVersion)});
   }
   if (job.climateZone.empty()) {
     events.report(Event::jobNamesNoClimateZone);
-    failed = true;
+    status = Status::failed;
   }
 
   if (!job.hasInput) {
     events.report(Event::jobWithoutInput);
-    failed = true;
+    status = Status::failed;
   } else {
     if (job.zonePath.empty()) {
       events.report(Event::jobNamesNoZoneFile);
-      failed = true;
+      status = Status::failed;
     }
     if (job.callCore && job.corePath.empty()) {
       events.report(Event::coreNotNamed);
-      failed = true;
+      status = Status::failed;
     }
     if (job.settingsPath.empty()) {
       events.report(Event::jobNamesNoSettings);
-      failed = true;
+      status = Status::failed;
     }
   }
 
   if (!job.hasResults) {
     events.report(Event::jobWithoutResults);
-    failed = true;
+    status = Status::failed;
   } else {
     bool rotatedMissing =
         std::ranges::any_of(job.rotatedSuffixes, [](const std::string& suffix) { return suffix.empty(); });
     if (job.logPath.empty()) {
       events.report(Event::jobNamesNoLog);
-      failed = true;
+      status = Status::failed;
     }
     if ((job.rotateBuilding && rotatedMissing) || job.singleSuffix.empty()) {
       events.report(Event::variantSuffixEmpty);
-      failed = true;
+      status = Status::failed;
     }
   }
-  return failed;
+  return status;
 }
 
-bool readJobFile(RunContext& run, const std::string& path) {
+Status readJobFile(RunContext& run, const std::string& path) {
   RunJob& state = run.job;
   EventSink& events = run.events;
   JobFile job = readJob(path);
   if (!job.read) {
     events.report(Event::jobFileUnreadable, {path});
-    return true;
+    return Status::failed;
   }
   run.files.entered(path);
   state.jobPath = path;
@@ -139,20 +139,20 @@ bool readJobFile(RunContext& run, const std::string& path) {
   state.logPath = job.logPath;
   state.rotatedSuffixes = job.rotatedSuffixes;
   state.singleSuffix = job.singleSuffix;
-  bool failed = checkJob(job, events);
+  const Status checked = checkJob(job, events);
 
   // The settings are read (and their faults reported) even when the job
-  // file failed; the model only when nothing failed before it.
-  ModelRead read = readModel({}, job, events, failed ? ModelReach::settingsOnly : ModelReach::whole);
+  // file failed; the model only when nothing failed before it. A read that
+  // took only the settings is failed, and so is one without settings.
+  ModelRead read =
+      readModel({}, job, events, checked == Status::failed ? ModelReach::settingsOnly : ModelReach::whole);
   if (read.settings) {
     state.settingsDocument = std::move(read.settings->document);
     state.settings = std::move(read.settings->settings);
-  } else {
-    failed = true;
   }
   run.files.inputs().merge(read.inputFiles);
   run.model = std::move(read.model);
-  return failed || read.failed;
+  return checked | read.status;
 }
 
 }  // namespace qorbb

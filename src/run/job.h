@@ -9,6 +9,7 @@
 #include <string>
 
 #include "events/event_sink.h"
+#include "events/status.h"
 #include "run/output_guard.h"
 #include "settings/settings_file.h"
 #include "zones/zones.h"
@@ -36,16 +37,17 @@ struct JobFile {
 // and every field empty.
 JobFile readJob(const std::string& path);
 
-// Reports what the job file lacks (and a version other than 2): true when
+// Reports what the job file lacks (and a version other than 2): failed when
 // the run cannot go on.
-[[nodiscard]] bool checkJob(const JobFile& job, EventSink& events);
+[[nodiscard]] Status checkJob(const JobFile& job, EventSink& events);
 
 // A proposed model as read for a job, and the files read on the way.
 struct ModelRead {
   std::optional<SettingsFile> settings;  // none when the settings cannot be read
   Model model;
   InputFiles inputFiles;
-  bool failed = true;
+  // Failed also when only the settings were asked for.
+  Status status = Status::failed;
 };
 
 // How much of the model a reading takes.

@@ -44,7 +44,7 @@ std::vector<std::string> coreResultFiles(const RunContext& run, const std::strin
 
 }  // namespace
 
-bool writeBaselineModel(RunContext& run) {
+Status writeBaselineModel(RunContext& run) {
   const RunJob& job = run.job;
   Model& model = run.model;
   RunOutputs& outputs = run.outputs;
@@ -75,13 +75,13 @@ bool writeBaselineModel(RunContext& run) {
     for (const std::string& file : all) {
       if (!liesInJobFolder(job.jobPath, file)) {
         run.events.report(Event::outputOutsideJobFolder, {file});
-        return true;
+        return Status::failed;
       }
     }
   }
   if (auto same = sameFile(written)) {
     run.events.report(Event::outputsAreOneFile, {same->first, same->second});
-    return true;
+    return Status::failed;
   }
 
   const Settings& settings = job.settings;
@@ -91,15 +91,15 @@ bool writeBaselineModel(RunContext& run) {
       findChild(partTemplates(job.settingsDocument), names::settings::buildingParts), names::settings::window);
   if (applyBaselineConstructions(model.materialFiles, settings, job.settingsDocument, table, rowOf,
                                  windowTemplateUses(model, model.fenestration, settings, windowTemplate), run.events))
-    return true;
+    return Status::failed;
   if (writeBaselineGeometry(model, settings, rowOf, model.fenestration, variants, outputs.resultFiles, run.files,
                             run.events))
-    return true;
+    return Status::failed;
   if (writeZoneFiles(model, settings, rowOf, variants, outputs.dataFiles, outputs.resultFiles, run.files, run.events))
-    return true;
+    return Status::failed;
 
   pruneMaterialFiles(model.materialFiles);
-  return saveMaterialFiles(model.materialFiles, job.singleSuffix, run.files, run.events);
+  return saveMaterialFiles(model.materialFiles, job.singleSuffix, run.files, run.events) ? Status::failed : Status::ok;
 }
 
 }  // namespace qorbb

@@ -45,8 +45,8 @@ struct Averaging {
   fs::path averaged = dir / "averaged.xml";
   RunContext context;
 
-  // Writes the result files, averages them and reports the failure flag.
-  bool run(const std::vector<std::string>& files) {
+  // Writes the result files, averages them and says how the averaging ended.
+  Status run(const std::vector<std::string>& files) {
     for (std::size_t i = 0; i < files.size(); ++i) {
       fs::path path = dir / ("result_" + std::to_string(i) + ".xml");
       writeFile(path, files[i]);
@@ -109,7 +109,7 @@ TEST(Averaging, RecordValuesBecomeTheMeansOfAllFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Averaging averaging;
-    EXPECT_FALSE(averaging.run(c.files));
+    EXPECT_EQ(averaging.run(c.files), Status::ok);
     EXPECT_TRUE(averaging.log().empty());
     EXPECT_EQ(elements(averaging.averaged), c.expected);
   }
@@ -117,7 +117,7 @@ TEST(Averaging, RecordValuesBecomeTheMeansOfAllFiles) {
 
 TEST(Averaging, ASingleResultFileIsLeftAlone) {
   Averaging averaging;
-  EXPECT_FALSE(averaging.run({result(R"(<values q="1"/>)")}));
+  EXPECT_EQ(averaging.run({result(R"(<values q="1"/>)")}), Status::ok);
   EXPECT_FALSE(fs::exists(averaging.averaged));
 }
 
@@ -126,7 +126,7 @@ TEST(Averaging, UnreadableResultFileFailsAndWritesNothing) {
     SCOPED_TRACE(broken);
     Averaging averaging;
     std::vector<std::string> files = {result(R"(<values q="1"/>)"), result(R"(<values q="2"/>)"), broken};
-    EXPECT_TRUE(averaging.run(files));
+    EXPECT_EQ(averaging.run(files), Status::failed);
     EXPECT_EQ(averaging.log(), (std::vector<LogEvent>{{1026, {averaging.context.outputs.resultFiles[2]}}}));
     EXPECT_FALSE(fs::exists(averaging.averaged));
   }

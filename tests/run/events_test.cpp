@@ -54,7 +54,7 @@ TEST(Events, JobFileWithAnotherRootReportsEveryMissingSetting) {
   test::writeFile(job,
                   "<job><version value=\"2\"/><climatezone value=\"zone5\"/>"
                   "<input zutfile=\"z.xml\" settings=\"s.xml\"/><results log=\"log.xml\" ext=\"_b\"/></job>");
-  EXPECT_TRUE(readJobFile(run, job));
+  EXPECT_EQ(readJobFile(run, job), Status::failed);
   EXPECT_EQ(run.log(), (std::vector<LogEvent>{{2009, {"2"}}, {1011, {}}, {1002, {}}, {1004, {}}, {1008, {""}}}));
   EXPECT_TRUE(run.job.logPath.empty());
 }

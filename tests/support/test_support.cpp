@@ -330,4 +330,8 @@ std::ostream& operator<<(std::ostream& out, const LogEvent& event) {
   return out;
 }
 
+std::ostream& operator<<(std::ostream& out, Status status) {
+  return out << (status == Status::ok ? "ok" : "failed");
+}
+
 }  // namespace qorbb

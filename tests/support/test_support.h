@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "events/status.h"
 #include "run/events.h"
 
 namespace qorbb {
 // How a test failure shows an event: its code, then each argument quoted.
 std::ostream& operator<<(std::ostream& out, const LogEvent& event);
+// How a test failure shows a status: "ok" or "failed".
+std::ostream& operator<<(std::ostream& out, Status status);
 }  // namespace qorbb
 
 namespace qorbb::test {

@@ -249,7 +249,7 @@ TEST(SkylightRoofRatio, IsSetOnceTheModelIsRead) {
                                    "<building_parts>") +
                            c.parts + "</building_parts></building></vutdata>");
     writeFile("z.xml", zoneFile("<thermal_block name=\"g\" input=\"g.xml\"/>", ""));
-    ASSERT_FALSE(readJobFile(run, "job.xml"));
+    ASSERT_EQ(readJobFile(run, "job.xml"), Status::ok);
     EXPECT_TRUE(run.log().empty());
     EXPECT_DOUBLE_EQ(run.model.areas.skylightRoofRatio, c.ratio);
   }
