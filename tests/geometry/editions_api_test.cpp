@@ -2,14 +2,13 @@
 // checked from the written files: the window-to-wall ratio of a building
 // area type, the skylight limit, the banded window rows, the climate zones.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 #include <qorbb/qorbb.h>
 
 #include <map>
 #include <set>
 
 #include "support/test_support.h"
+#include "support/xml_reader.h"
 
 namespace qorbb::test {
 namespace {
@@ -31,26 +30,10 @@ struct Block {
 // The attributes of every element named `element` of an XML file.
 std::vector<std::map<std::string, std::string>> elements(const fs::path& path, const std::string& element) {
   std::vector<std::map<std::string, std::string>> found;
-  xmlDocPtr doc = xmlReadFile(path.string().c_str(), nullptr, XML_PARSE_NONET);
-  EXPECT_TRUE(doc) << path;
-  if (!doc) return found;
-  std::vector<xmlNodePtr> stack = {xmlDocGetRootElement(doc)};
-  while (!stack.empty()) {
-    xmlNodePtr node = stack.back();
-    stack.pop_back();
-    for (xmlNodePtr c = node->last; c; c = c->prev) {
-      if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
-    }
-    if (element != reinterpret_cast<const char*>(node->name)) continue;
-    std::map<std::string, std::string> attributes;
-    for (xmlAttrPtr a = node->properties; a; a = a->next) {
-      xmlChar* v = xmlNodeListGetString(doc, a->children, 1);
-      attributes[reinterpret_cast<const char*>(a->name)] = v ? reinterpret_cast<const char*>(v) : "";
-      xmlFree(v);
-    }
-    found.push_back(attributes);
-  }
-  xmlFreeDoc(doc);
+  std::optional<XmlElement> root = readXml(path);
+  EXPECT_TRUE(root) << path;
+  if (!root) return found;
+  for (const XmlElement* e : root->descendants(element)) found.push_back(e->attributeMap());
   return found;
 }
 

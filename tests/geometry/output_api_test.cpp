@@ -1,8 +1,6 @@
 // The written baseline model of the bundled example, checked from the
 // written files alone as a reviewer of a baseline building checks it.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 #include <qorbb/qorbb.h>
 
 #include <algorithm>
@@ -15,55 +13,22 @@
 #include <set>
 
 #include "support/test_support.h"
+#include "support/xml_reader.h"
 
 namespace qorbb::test {
 namespace {
 
-// A parsed file as plain values: element name, attributes, child elements.
-struct Node {
-  std::string name;
-  std::map<std::string, std::string> attrs;
-  std::vector<Node> children;
-  bool operator==(const Node&) const = default;
-
-  std::string attr(const std::string& key) const {
-    auto it = attrs.find(key);
-    return it == attrs.end() ? std::string() : it->second;
-  }
-  Node* child(const std::string& key) {
-    for (Node& c : children) {
-      if (c.name == key) return &c;
-    }
-    return nullptr;
-  }
-  const Node& at(const std::string& key) const {
-    for (const Node& c : children) {
-      if (c.name == key) return c;
-    }
-    throw std::runtime_error("no element " + key + " in " + name);
-  }
-};
-
-Node toNode(xmlNodePtr e) {
-  Node n;
-  n.name = reinterpret_cast<const char*>(e->name);
-  for (xmlAttrPtr a = e->properties; a; a = a->next) {
-    xmlChar* v = xmlNodeListGetString(e->doc, a->children, 1);
-    n.attrs[reinterpret_cast<const char*>(a->name)] = v ? reinterpret_cast<const char*>(v) : "";
-    xmlFree(v);
-  }
-  for (xmlNodePtr c = e->children; c; c = c->next) {
-    if (c->type == XML_ELEMENT_NODE) n.children.push_back(toNode(c));
-  }
-  return n;
+// The element down a path of child names; throws when a step finds none.
+const XmlElement& at(const XmlElement& parent, std::string_view path) {
+  const XmlElement* found = parent.find(path);
+  if (!found) throw std::runtime_error("no element " + std::string(path) + " in " + parent.name);
+  return *found;
 }
 
-Node load(const fs::path& path) {
-  xmlDocPtr doc = xmlReadFile(utf8(path).c_str(), nullptr, XML_PARSE_NONET);
-  if (!doc) throw std::runtime_error("cannot parse " + path.string());
-  Node n = toNode(xmlDocGetRootElement(doc));
-  xmlFreeDoc(doc);
-  return n;
+XmlElement load(const fs::path& path) {
+  std::optional<XmlElement> root = readXml(path);
+  if (!root) throw std::runtime_error("cannot parse " + path.string());
+  return *std::move(root);
 }
 
 double num(const std::string& text) { return text.empty() ? 0.0 : std::strtod(text.c_str(), nullptr); }
@@ -79,9 +44,9 @@ enum class Kind { other, wall, window, roof, skylight };
 
 // What the envelope rules count a part as: opaque walls and roofs by their
 // orientation and tilt, fenestration by its class or else by its position.
-Kind kindOf(const Node& part, const std::string& constructionKind) {
-  if (part.attr("ashraeexisting") == "true") return Kind::other;
-  const std::string o = part.attr("orientation"), tilt = part.attr("tilt");
+Kind kindOf(const XmlElement& part, const std::string& constructionKind) {
+  if (part.attribute("ashraeexisting") == "true") return Kind::other;
+  const std::string o = part.attribute("orientation"), tilt = part.attribute("tilt");
   const bool compass = compassIndex(o) >= 0;
   const bool up = !tilt.empty() && num(tilt) > 30, down = !tilt.empty() && num(tilt) < -30;
   if (constructionKind == "wall") {
@@ -94,7 +59,7 @@ Kind kindOf(const Node& part, const std::string& constructionKind) {
                                                  "mfother"};
   static const std::set<std::string> doors = {"opaquedoorswing", "opaquedoornoswing"};
   static const std::set<std::string> skylights = {"skylcurbglass", "skylcurbplastic", "skylwithoutcurb"};
-  const std::string cls = part.attr("ashraetype");
+  const std::string cls = part.attribute("ashraetype");
   if (vertical.contains(cls)) return Kind::window;
   if (skylights.contains(cls)) return Kind::skylight;
   if (doors.contains(cls)) return Kind::other;
@@ -103,9 +68,9 @@ Kind kindOf(const Node& part, const std::string& constructionKind) {
 }
 
 // The part's area over the two compass sectors its direction lies between.
-std::array<double, 8> sectorShares(const Node& part, double area) {
+std::array<double, 8> sectorShares(const XmlElement& part, double area) {
   std::array<double, 8> share{};
-  double azimuth = compassIndex(part.attr("orientation")) * 45.0 + num(part.attr("rotate"));
+  double azimuth = compassIndex(part.attribute("orientation")) * 45.0 + num(part.attribute("rotate"));
   azimuth = std::fmod(std::fmod(azimuth, 360.0) + 360.0, 360.0);
   int first = static_cast<int>(azimuth / 45) % 8;
   double second = (azimuth - first * 45) / 45;
@@ -121,24 +86,24 @@ std::string withSuffix(const std::string& xmlFile, const std::string& suffix) {
 
 struct Block {
   std::string name;
-  Node geometry;
+  XmlElement geometry;
   std::string materialPath;
-  Node materials;
+  XmlElement materials;
 };
 
 // One variant of a written model, reached from its zone file.
 struct Model {
-  Node zones;
+  XmlElement zones;
   std::vector<Block> blocks;
 
   static Model read(const fs::path& dir, const std::string& zoneFile) {
     Model m;
     m.zones = load(dir / zoneFile);
-    for (const Node& b : m.zones.at("thermal_blocks").children) {
+    for (const XmlElement& b : at(m.zones, "thermal_blocks").children) {
       Block block;
-      block.name = b.attr("name");
-      block.geometry = load(dir / b.attr("input"));
-      block.materialPath = block.geometry.at("io").attr("parts");
+      block.name = b.attribute("name");
+      block.geometry = load(dir / b.attribute("input"));
+      block.materialPath = at(block.geometry, "io").attribute("parts");
       block.materials = load(dir / block.materialPath);
       m.blocks.push_back(std::move(block));
     }
@@ -152,9 +117,9 @@ struct Model {
   }
 };
 
-const Node* construction(const Node& materials, const std::string& name) {
-  for (const Node& c : materials.at("building_parts").children) {
-    if (c.attr("name") == name) return &c;
+const XmlElement* construction(const XmlElement& materials, const std::string& name) {
+  for (const XmlElement& c : at(materials, "building_parts").children) {
+    if (c.attribute("name") == name) return &c;
   }
   return nullptr;
 }
@@ -168,10 +133,10 @@ struct Areas {
 Areas areasOf(const Model& m) {
   Areas a;
   for (const Block& b : m.blocks) {
-    for (const Node& part : b.geometry.at("building").at("building_parts").children) {
-      const Node* c = construction(b.materials, part.attr("name"));
+    for (const XmlElement& part : at(b.geometry, "building/building_parts").children) {
+      const XmlElement* c = construction(b.materials, part.attribute("name"));
       if (!c) continue;
-      const double area = num(part.attr("area"));
+      const double area = num(part.attribute("area"));
       const Kind kind = kindOf(part, c->name);
       if (kind == Kind::roof) a.roof += area;
       if (kind == Kind::skylight) a.skylight += area;
@@ -316,43 +281,43 @@ TEST_P(ExampleBaseline, WrittenFilesMeetTheEnvelopeRules) {
     // construction is named by a written part or border.
     std::map<std::string, std::set<std::string>> named;
     for (const Block& block : m.blocks) {
-      EXPECT_EQ(block.geometry.at("io").attr("parts"), withSuffix(proposed.block(block.name).materialPath, "_baseline"));
-      for (const Node& part : block.geometry.at("building").at("building_parts").children) {
-        EXPECT_TRUE(construction(block.materials, part.attr("name"))) << block.name << ": " << part.attr("name");
-        named[block.materialPath].insert(part.attr("name"));
+      EXPECT_EQ(at(block.geometry, "io").attribute("parts"), withSuffix(proposed.block(block.name).materialPath, "_baseline"));
+      for (const XmlElement& part : at(block.geometry, "building/building_parts").children) {
+        EXPECT_TRUE(construction(block.materials, part.attribute("name"))) << block.name << ": " << part.attribute("name");
+        named[block.materialPath].insert(part.attribute("name"));
       }
     }
-    for (const Node& border : m.zones.at("thermal_block_connections").children) {
-      const std::string name = border.attr("building_part_name");
+    for (const XmlElement& border : at(m.zones, "thermal_block_connections").children) {
+      const std::string name = border.attribute("building_part_name");
       for (const char* side : {"block_a", "block_b"}) {
-        const Block& block = m.block(border.attr(side));
+        const Block& block = m.block(border.attribute(side));
         EXPECT_TRUE(construction(block.materials, name)) << block.name << ": border " << name;
         named[block.materialPath].insert(name);
       }
     }
     for (const Block& block : m.blocks) {
-      for (const Node& c : block.materials.at("building_parts").children) {
-        EXPECT_TRUE(named[block.materialPath].contains(c.attr("name"))) << block.materialPath << ": " << c.attr("name");
+      for (const XmlElement& c : at(block.materials, "building_parts").children) {
+        EXPECT_TRUE(named[block.materialPath].contains(c.attribute("name"))) << block.materialPath << ": " << c.attribute("name");
       }
     }
 
     // The variants differ only in the building's rotation and their paths.
     for (std::size_t i = 0; i < m.blocks.size(); ++i) {
-      Node a = m.blocks[i].geometry, b0 = first.blocks[i].geometry;
-      EXPECT_EQ(num(a.at("building").attr("rotate")), GetParam().rotate ? 90.0 * v : 0.0);
+      XmlElement a = m.blocks[i].geometry, b0 = first.blocks[i].geometry;
+      EXPECT_EQ(num(at(a, "building").attribute("rotate")), GetParam().rotate ? 90.0 * v : 0.0);
       const std::string& base = geometries[i];
-      EXPECT_EQ(a.at("io").attr("output"), withSuffix(proposed.blocks[i].geometry.at("io").attr("output"), suffixes[v]));
-      for (Node* n : {&a, &b0}) {
-        n->child("building")->attrs.erase("rotate");
-        n->child("io")->attrs.erase("output");
-        n->child("io")->attrs.erase("log");
+      EXPECT_EQ(at(a, "io").attribute("output"), withSuffix(at(proposed.blocks[i].geometry, "io").attribute("output"), suffixes[v]));
+      for (XmlElement* n : {&a, &b0}) {
+        n->child("building")->removeAttribute("rotate");
+        n->child("io")->removeAttribute("output");
+        n->child("io")->removeAttribute("log");
       }
       EXPECT_EQ(a, b0) << base;
     }
-    Node z = m.zones, z0 = first.zones;
-    for (Node* n : {&z, &z0}) {
-      n->child("io")->attrs.clear();
-      for (Node& block : n->child("thermal_blocks")->children) block.attrs.erase("input");
+    XmlElement z = m.zones, z0 = first.zones;
+    for (XmlElement* n : {&z, &z0}) {
+      n->child("io")->attributes.clear();
+      for (XmlElement& block : n->child("thermal_blocks")->children) block.removeAttribute("input");
     }
     EXPECT_EQ(z, z0);
   }
@@ -373,19 +338,19 @@ TEST(ExampleBaselineFigures, GlassOnlyCornerGetsItsWallsAndBordersTheirSemiheate
   for (const char* office : {"office_ground_baseline_000.xml", "office_upper_baseline_000.xml"}) {
     SCOPED_TRACE(office);
     int added = 0;
-    const Node geometry = load(office);
-    for (const Node& part : geometry.at("building").at("building_parts").children) {
-      if (part.attr("orientation") == "south_west" && part.attr("name") == "walls_steel_framed_nr") {
+    const XmlElement geometry = load(office);
+    for (const XmlElement& part : at(geometry, "building/building_parts").children) {
+      if (part.attribute("orientation") == "south_west" && part.attribute("name") == "walls_steel_framed_nr") {
         ++added;
-        EXPECT_NEAR(num(part.attr("area")), 1.037, 0.0005);
+        EXPECT_NEAR(num(part.attribute("area")), 1.037, 0.0005);
       }
     }
     EXPECT_EQ(added, 1);
   }
   std::vector<std::string> borders;
-  const Node zones = load("zones_baseline_180.xml");
-  for (const Node& b : zones.at("thermal_block_connections").children) {
-    borders.push_back(b.attr("building_part_name"));
+  const XmlElement zones = load("zones_baseline_180.xml");
+  for (const XmlElement& b : at(zones, "thermal_block_connections").children) {
+    borders.push_back(b.attribute("building_part_name"));
   }
   EXPECT_EQ(borders, (std::vector<std::string>{"intermediate_floor", "fire_wall", "internal_glazed_door_fme_sh",
                                                "internal_window_upper_fmo_sh"}));

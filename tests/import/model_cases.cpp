@@ -3,8 +3,6 @@
 // written files against the same sums taken here, directly from the gbXML
 // polygons.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 #include <qorbb/qorbb.h>
 
 #include <chrono>
@@ -19,6 +17,7 @@
 #include "import.h"
 #include "report_model.h"
 #include "support/test_support.h"
+#include "support/xml_reader.h"
 
 namespace qorbb::import {
 namespace {
@@ -27,41 +26,19 @@ using test::TempDir;
 namespace fs = std::filesystem;
 
 // ---- A second reading of gbXML, kept apart from the importer's ---------------
-struct XmlDocFree {
-  void operator()(xmlDoc* d) const noexcept { xmlFreeDoc(d); }
-};
-using XmlDoc = std::unique_ptr<xmlDoc, XmlDocFree>;
+using test::XmlElement;
 
-XmlDoc parse(const fs::path& path) {
-  return XmlDoc(xmlReadFile(test::utf8(path).c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+std::optional<XmlElement> parse(const fs::path& path) { return test::readXml(path); }
+
+std::vector<const XmlElement*> elements(const XmlElement* parent, const char* name) {
+  return parent ? parent->childrenNamed(name) : std::vector<const XmlElement*>();
 }
 
-std::vector<const xmlNode*> elements(const xmlNode* parent, const char* name) {
-  std::vector<const xmlNode*> out;
-  for (const xmlNode* c = parent ? parent->children : nullptr; c; c = c->next)
-    if (c->type == XML_ELEMENT_NODE && std::string(reinterpret_cast<const char*>(c->name)) == name)
-      out.push_back(c);
-  return out;
-}
+const XmlElement* first(const XmlElement* parent, const char* name) { return parent ? parent->child(name) : nullptr; }
 
-const xmlNode* first(const xmlNode* parent, const char* name) {
-  auto all = elements(parent, name);
-  return all.empty() ? nullptr : all.front();
-}
+std::string prop(const XmlElement* node, const char* name) { return node->attribute(name); }
 
-std::string prop(const xmlNode* node, const char* name) {
-  xmlChar* v = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-  std::string s = v ? reinterpret_cast<const char*>(v) : "";
-  xmlFree(v);
-  return s;
-}
-
-double content(const xmlNode* node) {
-  xmlChar* v = xmlNodeGetContent(node);
-  double d = std::strtod(reinterpret_cast<const char*>(v), nullptr);
-  xmlFree(v);
-  return d;
-}
+double content(const XmlElement* node) { return std::strtod(node->text.c_str(), nullptr); }
 
 // Area (m2) and normal (sum of cross products, not scaled) of a PolyLoop.
 struct Shape {
@@ -69,10 +46,10 @@ struct Shape {
   double nx = 0, ny = 0, nz = 0;
 };
 
-Shape shapeOf(const xmlNode* owner, double metres) {
+Shape shapeOf(const XmlElement* owner, double metres) {
   Shape s;
   std::vector<std::array<double, 3>> p;
-  for (const xmlNode* pt : elements(first(first(owner, "PlanarGeometry"), "PolyLoop"), "CartesianPoint")) {
+  for (const XmlElement* pt : elements(first(first(owner, "PlanarGeometry"), "PolyLoop"), "CartesianPoint")) {
     auto c = elements(pt, "Coordinate");
     p.push_back({content(c[0]) * metres, content(c[1]) * metres, content(c[2]) * metres});
   }
@@ -96,14 +73,14 @@ struct Sums {
 
 Sums sumsFromPolygons(const fs::path& path) {
   Sums sums;
-  XmlDoc doc = parse(path);
+  std::optional<XmlElement> doc = parse(path);
   EXPECT_TRUE(doc);
   if (!doc) return sums;
-  const xmlNode* root = xmlDocGetRootElement(doc.get());
+  const XmlElement* root = &*doc;
   std::string unit = prop(root, "lengthUnit");
   double metres = unit == "Feet" ? 0.3048 : unit == "Yards" ? 0.9144 : 1.0;
   EXPECT_TRUE(unit == "Feet" || unit == "Yards" || unit == "Meters") << unit;
-  for (const xmlNode* s : elements(first(root, "Campus"), "Surface")) {
+  for (const XmlElement* s : elements(first(root, "Campus"), "Surface")) {
     std::string type = prop(s, "surfaceType");
     bool roofType = type == "Roof";
     bool floorType = type == "RaisedFloor" || type == "ExposedFloor";
@@ -116,7 +93,7 @@ Sums sumsFromPolygons(const fs::path& path) {
     bool up = !vertical && elevation > 0;
     if (!vertical && !up) continue;
     double openings = 0, glazed = 0;
-    for (const xmlNode* o : elements(s, "Opening")) {
+    for (const XmlElement* o : elements(s, "Opening")) {
       std::string kind = prop(o, "openingType");
       double a = shapeOf(o, metres).area;
       openings += a;
@@ -137,24 +114,24 @@ Sums sumsFromPolygons(const fs::path& path) {
 
 // Every building part and border names a construction of the material file.
 void expectNamesResolve(const fs::path& folder) {
-  XmlDoc materials = parse(folder / kMaterialFile);
+  std::optional<XmlElement> materials = parse(folder / kMaterialFile);
   ASSERT_TRUE(materials);
   std::set<std::string> constructions;
-  for (const xmlNode* c : elements(first(xmlDocGetRootElement(materials.get()), "building_parts"), "wall"))
+  for (const XmlElement* c : elements(first(&*materials, "building_parts"), "wall"))
     constructions.insert(prop(c, "name"));
-  for (const xmlNode* c : elements(first(xmlDocGetRootElement(materials.get()), "building_parts"), "window"))
+  for (const XmlElement* c : elements(first(&*materials, "building_parts"), "window"))
     constructions.insert(prop(c, "name"));
-  XmlDoc zones = parse(folder / kZoneFile);
+  std::optional<XmlElement> zones = parse(folder / kZoneFile);
   ASSERT_TRUE(zones);
-  const xmlNode* zroot = xmlDocGetRootElement(zones.get());
-  for (const xmlNode* b : elements(first(zroot, "thermal_block_connections"), "border"))
+  const XmlElement* zroot = &*zones;
+  for (const XmlElement* b : elements(first(zroot, "thermal_block_connections"), "border"))
     EXPECT_TRUE(constructions.count(prop(b, "building_part_name"))) << prop(b, "building_part_name");
-  for (const xmlNode* block : elements(first(zroot, "thermal_blocks"), "thermal_block")) {
-    XmlDoc geometry = parse(folder / prop(block, "input"));
+  for (const XmlElement* block : elements(first(zroot, "thermal_blocks"), "thermal_block")) {
+    std::optional<XmlElement> geometry = parse(folder / prop(block, "input"));
     ASSERT_TRUE(geometry) << prop(block, "input");
-    const xmlNode* groot = xmlDocGetRootElement(geometry.get());
+    const XmlElement* groot = &*geometry;
     EXPECT_EQ(prop(first(groot, "io"), "parts"), kMaterialFile);
-    for (const xmlNode* p : elements(first(first(groot, "building"), "building_parts"), "building_part"))
+    for (const XmlElement* p : elements(first(first(groot, "building"), "building_parts"), "building_part"))
       EXPECT_TRUE(constructions.count(prop(p, "name"))) << prop(block, "input") << ": " << prop(p, "name");
   }
 }

@@ -11,7 +11,7 @@ if(TARGET qorbb_import)
     ${CMAKE_CURRENT_LIST_DIR}/model_cases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_cases.cpp)
   target_link_libraries(qorbb_import_tests PRIVATE
-    qorbb_import qorbb_report qorbb::qorbb qorbb_test_support LibXml2::LibXml2 GTest::gtest_main)
+    qorbb_import qorbb_report qorbb::qorbb qorbb_test_support GTest::gtest_main)
   target_compile_definitions(qorbb_import_tests PRIVATE
     QORBB_SETTINGS_DIR="${QORBB_TEST_DRIVE}${PROJECT_SOURCE_DIR}/data/settings")
   if(TARGET qorbb_cli)

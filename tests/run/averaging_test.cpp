@@ -2,12 +2,12 @@
 // means, which stay the first file's, and how the record elements of the
 // files are paired.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
 
 #include "run/events.h"
 #include "run/phases.h"
 #include "support/test_run.h"
 #include "support/test_support.h"
+#include "support/xml_reader.h"
 
 namespace qorbb::test {
 namespace {
@@ -16,27 +16,16 @@ namespace {
 // attributes in document order.
 std::vector<std::string> elements(const fs::path& path) {
   std::vector<std::string> found;
-  xmlDocPtr doc = xmlReadFile(utf8(path).c_str(), nullptr, XML_PARSE_NONET);
-  if (!doc) {
+  std::optional<XmlElement> root = readXml(path);
+  if (!root) {
     ADD_FAILURE() << path << " cannot be parsed";
     return found;
   }
-  auto visit = [&](auto& self, xmlNodePtr node) -> void {
-    for (; node; node = node->next) {
-      if (node->type != XML_ELEMENT_NODE) continue;
-      std::string line = reinterpret_cast<const char*>(node->name);
-      for (xmlAttrPtr a = node->properties; a; a = a->next) {
-        xmlChar* value = xmlNodeListGetString(doc, a->children, 1);
-        line += std::string(" ") + reinterpret_cast<const char*>(a->name) + "=" +
-                (value ? reinterpret_cast<const char*>(value) : "");
-        xmlFree(value);
-      }
-      found.push_back(line);
-      self(self, node->children);
-    }
-  };
-  visit(visit, xmlDocGetRootElement(doc));
-  xmlFreeDoc(doc);
+  for (const XmlElement* e : root->allElements()) {
+    std::string line = e->name;
+    for (const auto& [name, value] : e->attributes) line += " " + name + "=" + value;
+    found.push_back(line);
+  }
   return found;
 }
 

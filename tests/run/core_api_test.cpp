@@ -2,8 +2,6 @@
 // core library are called, which events a misbehaving core gives, and the
 // averaged result file of the rotated variants.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 #include <qorbb/qorbb.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 
 #include "support/test_run.h"
 #include "support/test_support.h"
+#include "support/xml_reader.h"
 
 namespace qorbb::test {
 namespace {
@@ -74,27 +73,12 @@ using Record = std::map<std::string, std::string>;
 // order.
 std::vector<Record> readRecords(const std::string& path) {
   std::vector<Record> records;
-  xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
-  if (!doc) {
+  std::optional<XmlElement> root = readXml(path);
+  if (!root) {
     ADD_FAILURE() << path << " cannot be parsed";
     return records;
   }
-  auto visit = [&](auto& self, xmlNodePtr node) -> void {
-    for (; node; node = node->next) {
-      if (node->type != XML_ELEMENT_NODE) continue;
-      if (std::string_view(reinterpret_cast<const char*>(node->name)) == "values") {
-        Record& record = records.emplace_back();
-        for (xmlAttrPtr a = node->properties; a; a = a->next) {
-          xmlChar* value = xmlNodeListGetString(doc, a->children, 1);
-          record[reinterpret_cast<const char*>(a->name)] = value ? reinterpret_cast<const char*>(value) : "";
-          xmlFree(value);
-        }
-      }
-      self(self, node->children);
-    }
-  };
-  visit(visit, xmlDocGetRootElement(doc));
-  xmlFreeDoc(doc);
+  for (const XmlElement* values : root->descendants("values")) records.push_back(values->attributeMap());
   return records;
 }
 

@@ -2,7 +2,6 @@
 // folder whole: each output is its earlier file or its new one, and at most
 // a temporary file that no run or reader takes for a model file remains.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
 #include <qorbb/qorbb.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +12,7 @@
 
 #include "generator.h"
 #include "support/test_support.h"
+#include "support/xml_reader.h"
 
 namespace qorbb::test {
 namespace {
@@ -44,10 +44,7 @@ FolderCheck checkFolder(const fs::path& dir) {
     std::string name = entry.path().filename().string();
     if (entry.path().extension() == ".xml") {
       ++check.xmlFiles;
-      xmlDocPtr doc = xmlReadFile(entry.path().c_str(), nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
-      if (!doc) check.broken.push_back(entry.path().string());
-      xmlFreeDoc(doc);
+      if (!isWellFormedXml(entry.path(), XmlLimits::huge)) check.broken.push_back(entry.path().string());
     } else if (name.front() == '.' && name.ends_with(".part")) {
       ++check.temporaryFiles;
       fs::remove(entry.path());

@@ -15,7 +15,6 @@
 #include <unistd.h>
 #endif
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
 #include <qorbb/qorbb.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include <set>
 
 #include "support/test_support.h"
+#include "support/xml_reader.h"
 
 namespace qorbb::test {
 namespace {
@@ -67,13 +67,6 @@ std::string nested(const std::string& name, int depth) {
     close += "</" + name + ">";
   }
   return open + close;
-}
-
-bool wellFormed(const fs::path& file) {
-  xmlDocPtr doc = xmlReadFile(utf8(file).c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (!doc) return false;
-  xmlFreeDoc(doc);
-  return true;
 }
 
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
@@ -136,7 +129,7 @@ void runCase(const Case& c) {
   }
   for (const auto& [name, content] : snapshot(dir.path())) {
     if (before.contains(name)) continue;
-    EXPECT_TRUE(wellFormed(dir / name)) << name << " is not well-formed XML";
+    EXPECT_TRUE(isWellFormedXml(dir / name)) << name << " is not well-formed XML";
     for (const char* secret : secretTexts) EXPECT_EQ(content.find(secret), std::string::npos) << name << " holds " << secret;
   }
 }

@@ -2,8 +2,6 @@
 // written border carries, and that the written material files of its blocks
 // hold a construction of that name.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 #include <qorbb/qorbb.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <set>
 
 #include "support/test_support.h"
+#include "support/xml_reader.h"
 
 namespace qorbb::test {
 namespace {
@@ -20,28 +19,14 @@ namespace {
 // The attribute of every child element of the first element named parent.
 std::vector<std::string> childAttributes(const fs::path& file, const char* parent, const char* attribute) {
   std::vector<std::string> values;
-  xmlDocPtr doc = xmlReadFile(utf8(file).c_str(), nullptr, XML_PARSE_NONET);
-  if (!doc) {
+  std::optional<XmlElement> root = readXml(file);
+  if (!root) {
     ADD_FAILURE() << "cannot read " << file;
     return values;
   }
-  std::vector<xmlNodePtr> open = {xmlDocGetRootElement(doc)};
-  xmlNodePtr found = nullptr;
-  while (!open.empty() && !found) {
-    xmlNodePtr node = open.back();
-    open.pop_back();
-    if (xmlStrEqual(node->name, BAD_CAST parent)) found = node;
-    for (xmlNodePtr c = node->last; c; c = c->prev) {
-      if (c->type == XML_ELEMENT_NODE) open.push_back(c);
-    }
-  }
-  for (xmlNodePtr c = found ? found->children : nullptr; c; c = c->next) {
-    if (c->type != XML_ELEMENT_NODE) continue;
-    xmlChar* v = xmlGetProp(c, BAD_CAST attribute);
-    values.emplace_back(v ? reinterpret_cast<const char*>(v) : "");
-    xmlFree(v);
-  }
-  xmlFreeDoc(doc);
+  std::vector<const XmlElement*> found = root->descendants(parent);
+  if (found.empty()) return values;
+  for (const XmlElement& c : found.front()->children) values.push_back(c.attribute(attribute));
   return values;
 }
 
