@@ -40,11 +40,12 @@ void readExistingPart(VUTData& record, MUTData& mut, Element part) {
 }
 
 // Matches every building part of the document with a construction of its
-// material file, classifies it and adds it to the area sums. True when a
+// material file, classifies it and adds it to the area sums. Failed when a
 // part has no construction or no class. Existing parts are passed over, or
 // classed without sums when classExisting.
-bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary, bool classExisting, EventSink& events) {
-  bool failed = false;
+Status readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary, bool classExisting,
+                         EventSink& events) {
+  Status status = Status::ok;
   Element parts =
       findChild(findChild(record.rootElement(geometryFile::root), geometryFile::building), geometryFile::buildingParts);
 
@@ -58,14 +59,14 @@ bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary, bool
     auto found = mut.parts.find(name);
     if (found == mut.parts.end()) {
       events.reportOnce(Event::partWithoutConstruction, {record.path(), name});
-      failed = true;
+      status = Status::failed;
       continue;
     }
     PartEntry& entry = found->second;
     AshraeType type = classifyPart(part, entry.element);
     if (type == ashrae::none) {
       events.reportOnce(Event::partNotClassified, {record.path(), name});
-      failed = true;
+      status = Status::failed;
       continue;
     }
     enterUse(entry, mut, record, type);
@@ -82,16 +83,16 @@ bool readBuildingParts(VUTData& record, MUTData& mut, AreaSummary& summary, bool
     if (type == ashrae::roof) record.ownRoofArea += area;
     record.classifiedParts.push_back({part, type});
   }
-  return failed;
+  return status;
 }
 
 }  // namespace
 
-bool readGeometryFile(Geometries& model, const Settings& settings, const std::string& path, int& index,
-                      ModelFiles& files, EventSink& events) {
+Status readGeometryFile(Geometries& model, const Settings& settings, const std::string& path, int& index,
+                        ModelFiles& files, EventSink& events) {
   VUTData record;
   const std::optional<Element> opened = openModelFile(record, path, geometryFileKind, files, events);
-  if (!opened) return true;
+  if (!opened) return Status::failed;
   const Element root = *opened;
   std::string occupancy = getAttribute(findChild(root, geometryFile::building), geometryFile::ashraeOccupation);
   if (!isOccupancyName(occupancy)) {
@@ -116,11 +117,12 @@ bool readGeometryFile(Geometries& model, const Settings& settings, const std::st
   std::string materialPath = getAttribute(findChild(root, geometryFile::io), geometryFile::parts);
   if (materialPath.empty()) {
     events.report(Event::geometryNamesNoMaterials, {path});
-    return true;
+    return Status::failed;
   }
   int materialIndex = -1;
-  if (readMaterialFile(model.materialFiles, model.materialIndexByPath, materialPath, materialIndex, files, events))
-    return true;
+  if (readMaterialFile(model.materialFiles, model.materialIndexByPath, materialPath, materialIndex, files, events) ==
+      Status::failed)
+    return Status::failed;
   record.materialIndex = materialIndex;
 
   std::vector<VUTData>& list = model.geometries;

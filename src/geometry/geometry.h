@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "events/event_sink.h"
+#include "events/status.h"
 #include "geometry/geometry_file.h"
 #include "materials/materials.h"
 #include "rules/area_limits.h"
@@ -48,10 +49,10 @@ struct Geometries {
 
 // Reads the geometry file of one thermal block into the geometries, with its
 // material file, and adds its parts to the area sums; the settings give the
-// building area types. True on failure; index is set once the material file
-// has been resolved.
-[[nodiscard]] bool readGeometryFile(Geometries& model, const Settings& settings, const std::string& path, int& index,
-                      ModelFiles& files, EventSink& events);
+// building area types. Index is set once the material file has been
+// resolved.
+[[nodiscard]] Status readGeometryFile(Geometries& model, const Settings& settings, const std::string& path, int& index,
+                                      ModelFiles& files, EventSink& events);
 
 // The baseline vertical fenestration of a model, worked out once it is read:
 // of each group of blocks of one building area type, and of the blocks

@@ -16,17 +16,17 @@ constexpr ModelFileKind materialFileKind{
 
 }  // namespace
 
-bool readMaterialFile(std::vector<MUTData>& list, MaterialIndex& byPath, const std::string& path, int& index,
-                      ModelFiles& files, EventSink& events) {
+Status readMaterialFile(std::vector<MUTData>& list, MaterialIndex& byPath, const std::string& path, int& index,
+                        ModelFiles& files, EventSink& events) {
   index = -1;
   if (auto it = byPath.find(path); it != byPath.end()) {
     index = it->second;
-    return false;
+    return Status::ok;
   }
 
   MUTData mut;
   const std::optional<Element> opened = openModelFile(mut, path, materialFileKind, files, events);
-  if (!opened) return true;
+  if (!opened) return Status::failed;
   const Element root = *opened;
 
   for (Element m = findChild(findChild(root, materialFile::materials), materialFile::material); m;
@@ -42,7 +42,7 @@ bool readMaterialFile(std::vector<MUTData>& list, MaterialIndex& byPath, const s
   index = static_cast<int>(list.size());
   byPath.emplace(path, index);
   list.push_back(std::move(mut));
-  return false;
+  return Status::ok;
 }
 
 }  // namespace qorbb

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "events/event_sink.h"
+#include "events/status.h"
 #include "materials/material_file.h"
 #include "rules/settings.h"
 #include "rules/vocabulary.h"
@@ -22,10 +23,10 @@ namespace qorbb {
 using MaterialIndex = std::unordered_map<std::string, int>;
 
 // Finds or reads the material file at path into the material list (each
-// distinct path text is parsed once per model). Returns true on failure;
-// index is -1 when nothing was read.
-[[nodiscard]] bool readMaterialFile(std::vector<MUTData>& list, MaterialIndex& byPath, const std::string& path, int& index,
-                      ModelFiles& files, EventSink& events);
+// distinct path text is parsed once per model). Index is -1 when nothing
+// was read.
+[[nodiscard]] Status readMaterialFile(std::vector<MUTData>& list, MaterialIndex& byPath, const std::string& path,
+                                      int& index, ModelFiles& files, EventSink& events);
 
 // Insulation thickness of an unheated slab-on-grade for the occupancy, from
 // the climate table's F-factor and the F-factor table of the settings.

@@ -63,9 +63,8 @@ ModelRead readModel(const std::filesystem::path& baseFolder, const JobFile& job,
   if (status == Status::ok && reach == ModelReach::whole) {
     const Settings& settings = read.settings->settings;
     Model& model = read.model;
-    if (readZoneFile(model, settings, job.zonePath, files, events)) {
-      status = Status::failed;
-    } else {
+    status = readZoneFile(model, settings, job.zonePath, files, events);
+    if (status == Status::ok) {
       model.areas.skylightRoofRatio = skylightRoofRatio(model.areas.roofArea, model.areas.skylightArea);
       model.fenestration = computeBaselineFenestration(model, settings, events);
     }

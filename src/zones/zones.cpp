@@ -21,31 +21,31 @@ constexpr ModelFileKind zoneFileKind{zoneFile::root, Event::zoneFileUnreadable,
 
 }  // namespace
 
-bool readZoneFile(Model& model, const Settings& settings, const std::string& path, ModelFiles& files,
+Status readZoneFile(Model& model, const Settings& settings, const std::string& path, ModelFiles& files,
                   EventSink& events) {
   ZUTData& zones = model.zones;
   const std::optional<Element> opened = openModelFile(zones, path, zoneFileKind, files, events);
-  if (!opened) return true;
+  if (!opened) return Status::failed;
   const Element root = *opened;
 
-  bool failed = false;
+  Status status = Status::ok;
   Element block = findChild(findChild(root, zoneFile::thermalBlocks), zoneFile::thermalBlock);
   if (!block) {
     events.report(Event::zoneFileWithoutBlock);
-    failed = true;
+    status = Status::failed;
   }
   for (; block; block = findNextSibling(block, zoneFile::thermalBlock)) {
     std::string input = getAttribute(block, zoneFile::input);
     if (input.empty()) {
       events.report(Event::blockWithoutGeometry);
-      failed = true;
+      status = Status::failed;
       continue;
     }
     int index = 0;
-    if (readGeometryFile(model, settings, input, index, files, events)) failed = true;
+    status |= readGeometryFile(model, settings, input, index, files, events);
     zones.blockIndexByName[getAttribute(block, zoneFile::name)] = index;
   }
-  if (failed) return true;
+  if (status == Status::failed) return status;
 
   Element borders = findChild(root, zoneFile::thermalBlockConnections);
   for (Element border = findChild(borders, zoneFile::border); border;
@@ -54,7 +54,7 @@ bool readZoneFile(Model& model, const Settings& settings, const std::string& pat
     if (getAttribute(border, zoneFile::ashraeExisting) == zoneFile::trueText) continue;
     auto a = zones.blockIndexByName.find(getAttribute(border, zoneFile::blockA));
     auto b = zones.blockIndexByName.find(getAttribute(border, zoneFile::blockB));
-    if (a == zones.blockIndexByName.end() || b == zones.blockIndexByName.end()) return true;
+    if (a == zones.blockIndexByName.end() || b == zones.blockIndexByName.end()) return Status::failed;
 
     // A block whose geometry file failed keeps the index it was given, which
     // may name no record; only a read that succeeded reaches this point, so
@@ -99,7 +99,7 @@ bool readZoneFile(Model& model, const Settings& settings, const std::string& pat
     entryB.ashraeTypes.insert(cls);
     borderClass = cls;
   }
-  return false;
+  return Status::ok;
 }
 
 }  // namespace qorbb

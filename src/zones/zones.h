@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "events/event_sink.h"
+#include "events/status.h"
 #include "geometry/geometry.h"
 #include "rules/settings.h"
 #include "rules/vocabulary.h"
@@ -26,9 +27,9 @@ struct Model : Geometries {
 
 // Reads the zone file, every block's geometry and material files, and marks
 // the constructions of borders next to semiheated blocks; the settings give
-// the building area types. True on failure.
-[[nodiscard]] bool readZoneFile(Model& model, const Settings& settings, const std::string& path, ModelFiles& files,
-                  EventSink& events);
+// the building area types.
+[[nodiscard]] Status readZoneFile(Model& model, const Settings& settings, const std::string& path, ModelFiles& files,
+                                  EventSink& events);
 
 // Saves one baseline zone file per variant, entering each in dataFiles and,
 // with several geometry files, its result file in resultFiles. True on

@@ -24,7 +24,7 @@ class AreaAdjustment : public ::testing::Test {
 
   void SetUp() override {
     run.job.settingsPath = fixturePath("settings/ashrae-90.1-2007-si.xml").string();
-    ASSERT_FALSE(run.readSettings());
+    ASSERT_EQ(run.readSettings(), Status::ok);
     run.job.climateZone = "zone5";
     run.job.singleSuffix = "_b";
     run.outputs.variants.suffixes = {"_b"};
@@ -37,7 +37,7 @@ class AreaAdjustment : public ::testing::Test {
                         name + ".log\"/><building ashraeoccupation=\"" + occupancy + "\"><building_parts>" + parts +
                         "</building_parts></building></vutdata>");
     int index = -1;
-    ASSERT_FALSE(run.readGeometryFile(file, index));
+    ASSERT_EQ(run.readGeometryFile(file, index), Status::ok);
   }
   bool adjust() {
     AreaSummary& areas = run.model.areas;

@@ -20,7 +20,7 @@ class GeometryOutput : public ::testing::Test {
   void SetUp() override {
     run.reset();
     run.job.settingsPath = fixturePath("settings/ashrae-90.1-2007-si.xml").string();
-    ASSERT_FALSE(run.readSettings());
+    ASSERT_EQ(run.readSettings(), Status::ok);
     run.job.climateZone = "zone5";
     run.job.singleSuffix = "_b";
     run.outputs.variants.suffixes = {"_0", "_90", "_180", "_270"};
@@ -35,7 +35,7 @@ class GeometryOutput : public ::testing::Test {
                         "><building_parts><building_part name=\"w\" area=\"10\" orientation=\"south\"/>"
                         "<building_part name=\"old\" ashraeexisting=\"true\"/></building_parts></building></vutdata>");
     int index = -1;
-    ASSERT_FALSE(run.readGeometryFile(file, index));
+    ASSERT_EQ(run.readGeometryFile(file, index), Status::ok);
   }
   std::string rotateOf(const std::string& file) {
     CXmlDoc doc;

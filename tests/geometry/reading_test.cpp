@@ -66,7 +66,7 @@ TEST_F(GeometryReading, FilesThatGiveNoRecord) {
     std::filesystem::remove("g.xml");
     if (c.text) writeFile("g.xml", c.text);
     int index = 5;
-    EXPECT_TRUE(run.readGeometryFile("g.xml", index));
+    EXPECT_EQ(run.readGeometryFile("g.xml", index), Status::failed);
     EXPECT_EQ(index, 5);  // given only once the material file is resolved
     EXPECT_EQ(run.log(), c.events);
     EXPECT_TRUE(run.model.geometries.empty());
@@ -96,7 +96,7 @@ TEST_F(GeometryReading, OccupancyOutsideTheThreeKindsReadsAsNonresidential) {
     std::string path = "g" + std::to_string(n) + ".xml";
     writeFile(path, geometry(c.attribute, "<building_part name=\"ext_wall\" orientation=\"north\" area=\"1\"/>"));
     int index = -1;
-    EXPECT_FALSE(run.readGeometryFile(path, index));
+    EXPECT_EQ(run.readGeometryFile(path, index), Status::ok);
     EXPECT_EQ(index, n++);
     EXPECT_EQ(run.model.geometries.back().occupancy, c.occupancy);
     std::vector<LogEvent> expected;
@@ -108,8 +108,8 @@ TEST_F(GeometryReading, OccupancyOutsideTheThreeKindsReadsAsNonresidential) {
   run.events.clear();
   writeFile("upper.xml", geometry("ashraeoccupation=\"Office\"", ""));
   int index = -1;
-  EXPECT_FALSE(run.readGeometryFile("upper.xml", index));
-  EXPECT_FALSE(run.readGeometryFile("upper.xml", index));
+  EXPECT_EQ(run.readGeometryFile("upper.xml", index), Status::ok);
+  EXPECT_EQ(run.readGeometryFile("upper.xml", index), Status::ok);
   EXPECT_EQ(index, n + 1);
   EXPECT_EQ(run.log(), (std::vector<LogEvent>{{2004, {"upper.xml"}}}));
   // Two reads of one path are two records with their own documents.
@@ -138,9 +138,9 @@ TEST_F(GeometryReading, EveryPartIsVisitedAndFailingPartsAreSkipped) {
                               "<building_part name=\"win\" orientation=\"bf_gt_6m\" area=\"1\"/>"
                               "<building_part name=\"ext_wall\" orientation=\"east\" rotate=\"-45\" area=\"5\"/>"));
   int index = -1;
-  EXPECT_TRUE(run.readGeometryFile("a.xml", index));
+  EXPECT_EQ(run.readGeometryFile("a.xml", index), Status::failed);
   EXPECT_EQ(index, 0);
-  EXPECT_TRUE(run.readGeometryFile("b.xml", index));
+  EXPECT_EQ(run.readGeometryFile("b.xml", index), Status::failed);
   EXPECT_EQ(index, 1);
   EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1065, {"a.xml", "W12"}},
                                              {1066, {"a.xml", "win"}},
@@ -188,7 +188,7 @@ TEST_F(GeometryReading, ExistingPartsNeedNoConstruction) {
                               "<building_part name=\"unknown\" ashraeexisting=\"true\" orientation=\"nowhere\"/>"
                               "<building_part name=\"win\" ashraeexisting=\"true\" orientation=\"sog_0_to_1m\"/>"));
   int index = -1;
-  EXPECT_FALSE(run.readGeometryFile("g.xml", index));
+  EXPECT_EQ(run.readGeometryFile("g.xml", index), Status::ok);
   EXPECT_TRUE(run.log().empty());
   EXPECT_TRUE(run.model.geometries[0].classifiedParts.empty());
   EXPECT_TRUE(run.model.materialFiles[0].parts.at("win").occupancies.empty());

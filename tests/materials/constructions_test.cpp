@@ -240,13 +240,13 @@ class BareMaterialFile : public ::testing::Test {
 
   void SetUp() override {
     run.job.settingsPath = fixturePath("settings/ashrae-90.1-2007-si.xml").string();
-    ASSERT_FALSE(run.readSettings());
+    ASSERT_EQ(run.readSettings(), Status::ok);
     run.job.climateZone = "zone5";
   }
   MUTData& read(const std::string& xml) {
     writeFile(dir / "m.xml", xml);
     int index = -1;
-    EXPECT_FALSE(run.readMaterialFile((dir / "m.xml").string(), index));
+    EXPECT_EQ(run.readMaterialFile((dir / "m.xml").string(), index), Status::ok);
     MUTData& mut = run.model.materialFiles.at(index);
     mut.occupancies.insert("nonresidential");
     return mut;

@@ -40,7 +40,7 @@ class Sizing : public ::testing::Test {
 
   void useSettingsFile(const fs::path& path, const std::string& zone) {
     run.job.settingsPath = path.string();
-    ASSERT_FALSE(run.readSettings());
+    ASSERT_EQ(run.readSettings(), Status::ok);
     run.job.climateZone = zone;
   }
   void useSettings(const std::string& xml, const std::string& zone = "zone5") {
@@ -50,7 +50,7 @@ class Sizing : public ::testing::Test {
   MUTData& useMaterials(const std::string& xml, const std::string& file = "materials.xml") {
     writeFile(dir / file, xml);
     int index = -1;
-    EXPECT_FALSE(run.readMaterialFile((dir / file).string(), index));
+    EXPECT_EQ(run.readMaterialFile((dir / file).string(), index), Status::ok);
     return run.model.materialFiles.at(index);
   }
 
@@ -271,8 +271,8 @@ TEST_F(TemplateSizing, LayerWithoutConductivityIsReportedOncePerFileAndMaterial)
                                          R"(<material name="foam" thermal_conductivity="0"/>)"));
   writeFile(dir / "b.xml", materialsWith(R"(<material name="bb_insulation" thermal_conductivity="0.04"/>)"));
   int a = -1, b = -1;
-  ASSERT_FALSE(run.readMaterialFile((dir / "a.xml").string(), a));
-  ASSERT_FALSE(run.readMaterialFile((dir / "b.xml").string(), b));
+  ASSERT_EQ(run.readMaterialFile((dir / "a.xml").string(), a), Status::ok);
+  ASSERT_EQ(run.readMaterialFile((dir / "b.xml").string(), b), Status::ok);
   CXmlDoc templates;
   writeFile(dir / "t.xml", R"(<t><wall name="walls_below_grade"><layers><layer material="foam" thickness="1"/>)"
                            R"(<layer material="brick" thickness="1"/><layer material="bb_insulation"/></layers></wall></t>)");

@@ -20,7 +20,7 @@ class MaterialOutput : public ::testing::Test {
   MUTData& read(const std::string& file, const std::string& xml) {
     writeFile(dir / file, xml);
     int index = -1;
-    EXPECT_FALSE(run.readMaterialFile((dir / file).string(), index));
+    EXPECT_EQ(run.readMaterialFile((dir / file).string(), index), Status::ok);
     return run.model.materialFiles.at(index);
   }
   TempDir dir;

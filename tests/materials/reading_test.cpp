@@ -32,7 +32,7 @@ TEST(MaterialReading, ReadsMaterialsAndConstructionsByName) {
   ScopedCwd cwd(dir.path());
   writeFile("m.xml", materialFile);
   int index = 7;
-  ASSERT_FALSE(run.readMaterialFile("m.xml", index));
+  ASSERT_EQ(run.readMaterialFile("m.xml", index), Status::ok);
   EXPECT_EQ(index, 0);
   EXPECT_TRUE(run.log().empty());
   ASSERT_EQ(run.model.materialFiles.size(), 1u);
@@ -77,7 +77,7 @@ TEST(MaterialReading, EachPathTextIsParsedOnce) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.path);
     int index = -1;
-    EXPECT_FALSE(run.readMaterialFile(s.path, index));
+    EXPECT_EQ(run.readMaterialFile(s.path, index), Status::ok);
     EXPECT_EQ(index, s.index);
   }
   ASSERT_EQ(run.model.materialFiles.size(), 3u);
@@ -97,7 +97,7 @@ TEST(MaterialReading, UnreadableFileIsTriedAgainEveryTime) {
   for (const char* path : {"broken.xml", "absent.xml", "empty.xml", "broken.xml"}) {
     SCOPED_TRACE(path);
     int index = 3;
-    EXPECT_TRUE(run.readMaterialFile(path, index));
+    EXPECT_EQ(run.readMaterialFile(path, index), Status::failed);
     EXPECT_EQ(index, -1);
     expected.push_back({1053, {path}});
   }
@@ -111,7 +111,7 @@ TEST(MaterialReading, AnotherRootIsKeptWithEmptyMaps) {
   ScopedCwd cwd(dir.path());
   writeFile("m.xml", "<materials><version value=\"5\"/><building_parts><wall name=\"w\"/></building_parts></materials>");
   int index = -1;
-  EXPECT_FALSE(run.readMaterialFile("m.xml", index));
+  EXPECT_EQ(run.readMaterialFile("m.xml", index), Status::ok);
   EXPECT_EQ(index, 0);
   ASSERT_EQ(run.model.materialFiles.size(), 1u);
   EXPECT_TRUE(run.model.materialFiles[0].hasDocument());

@@ -37,10 +37,10 @@ class WindowCopies : public ::testing::Test {
     writeFile(dir / "settings.xml", settings);
     writeFile(dir / "materials.xml", kMaterials);
     run.job.settingsPath = (dir / "settings.xml").string();
-    ASSERT_FALSE(run.readSettings());
+    ASSERT_EQ(run.readSettings(), Status::ok);
     run.job.climateZone = "zone5";
     int index = -1;
-    ASSERT_FALSE(run.readMaterialFile((dir / "materials.xml").string(), index));
+    ASSERT_EQ(run.readMaterialFile((dir / "materials.xml").string(), index), Status::ok);
     mut = &run.model.materialFiles.at(index);
     entry = &mut->parts.at("glazing");
   }

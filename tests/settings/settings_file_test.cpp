@@ -15,8 +15,8 @@ namespace {
 using test::TempDir;
 using test::TestRun;
 
-// The run made fresh, having read the given settings text. True on failure.
-bool readSettingsText(TestRun& run, const TempDir& dir, const std::string& text) {
+// The run made fresh, having read the given settings text.
+Status readSettingsText(TestRun& run, const TempDir& dir, const std::string& text) {
   run.reset();
   std::string path = (dir / "settings.xml").string();
   test::writeFile(path, text);
@@ -36,19 +36,19 @@ TEST(Settings, MissingOrMalformedFileFailsWith1008) {
   TempDir dir;
   TestRun run;
   run.job.settingsPath = (dir / "absent.xml").string();
-  EXPECT_TRUE(run.readSettings());
+  EXPECT_EQ(run.readSettings(), Status::failed);
   EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1008, {(dir / "absent.xml").string()}}}));
 
-  EXPECT_TRUE(readSettingsText(run, dir, "<qorbbsettings>"));
+  EXPECT_EQ(readSettingsText(run, dir, "<qorbbsettings>"), Status::failed);
   EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1008, {(dir / "settings.xml").string()}}}));
 }
 
 TEST(Settings, ReadsTheSurfaceResistancesInOrder) {
   TempDir dir;
   TestRun run;
-  ASSERT_FALSE(readSettingsText(run, dir, withDefaults(
+  ASSERT_EQ(readSettingsText(run, dir, withDefaults(
                                          "wall_ext_res=\"1\" wall_int_res=\"2\" roof_ext_res=\"3\" roof_int_res=\"4\" "
-                                         "floor_int_res=\"5\" floor_ext_res=\"6.5\" roof_solar_abs=\"70\"")));
+                                         "floor_int_res=\"5\" floor_ext_res=\"6.5\" roof_solar_abs=\"70\"")), Status::ok);
   const Settings& s = run.job.settings;
   EXPECT_EQ(s.surfaces.wallExt, 1);
   EXPECT_EQ(s.surfaces.wallInt, 2);
@@ -101,7 +101,7 @@ TEST(Settings, ReportsEachDefaultOutOfRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(readSettingsText(run, dir, c.text));
+    EXPECT_EQ(readSettingsText(run, dir, c.text), Status::ok);
     EXPECT_EQ(run.log(), c.events);
   }
 }
@@ -178,9 +178,9 @@ TEST(Settings, ClimateTablesAreReadOnceAsTheAdaptersReadThem) {
 TEST(Settings, ValuesOutOfRangeAreKeptAsRead) {
   TempDir dir;
   TestRun run;
-  ASSERT_FALSE(readSettingsText(run, dir, "<qorbbsettings><version value=\"2\"/>"
+  ASSERT_EQ(readSettingsText(run, dir, "<qorbbsettings><version value=\"2\"/>"
                                      "<defaults wall_ext_res=\"250\" roof_solar_abs=\"-5x\"/>"
-                                     "<defaults wall_ext_res=\"0.04\"/></qorbbsettings>"));
+                                     "<defaults wall_ext_res=\"0.04\"/></qorbbsettings>"), Status::ok);
   EXPECT_EQ(run.job.settings.surfaces.wallExt, 250);  // only the first "defaults" counts
   EXPECT_EQ(run.job.settings.surfaces.floorExt, 0);
   EXPECT_EQ(run.job.settings.roofSolarAbsorptance, "-5x");
@@ -196,7 +196,7 @@ const char* const extensions =
 TEST(Settings, PartNamesJoinTheExtensions) {
   TempDir dir;
   TestRun run;
-  readSettingsText(run, dir, extensions);
+  ASSERT_EQ(readSettingsText(run, dir, extensions), Status::ok);
   run.events.clear();
   EXPECT_EQ(partNameExtension(run.job.settings, "nonresidential", run.events), "_nr");
   EXPECT_EQ(partNameExtension(run.job.settings, "fenestr_nonmetal", run.events), "_fnm");  // the first element of a name
@@ -208,7 +208,7 @@ TEST(Settings, PartNamesJoinTheExtensions) {
 TEST(Settings, MissingExtensionsStandForThemselves) {
   TempDir dir;
   TestRun run;
-  readSettingsText(run, dir, extensions);
+  ASSERT_EQ(readSettingsText(run, dir, extensions), Status::ok);
   run.events.clear();
   struct Case {
     std::function<std::string()> compose;
@@ -241,7 +241,9 @@ TEST(Settings, MissingExtensionsStandForThemselves) {
 TEST(Settings, NoExtensionsWithoutASettingsDocument) {
   TempDir dir;
   TestRun run;
-  readSettingsText(run, dir, "<other><partnameextensions><nonresidential ext=\"_nr\"/></partnameextensions></other>");
+  ASSERT_EQ(readSettingsText(run, dir,
+                             "<other><partnameextensions><nonresidential ext=\"_nr\"/></partnameextensions></other>"),
+            Status::ok);
   run.events.clear();
   EXPECT_EQ(partNameExtension(run.job.settings, "nonresidential", run.events), "nonresidential");
   EXPECT_EQ(run.log(), (std::vector<LogEvent>{{2016, {"nonresidential"}}}));

@@ -7,24 +7,24 @@
 
 namespace qorbb::test {
 
-bool TestRun::readSettings() {
+Status TestRun::readSettings() {
   std::optional<SettingsFile> file = readSettingsFile(job.settingsPath, events);
-  if (!file) return true;
+  if (!file) return Status::failed;
   files.entered(job.settingsPath);
   job.settingsDocument = std::move(file->document);
   job.settings = std::move(file->settings);
-  return false;
+  return Status::ok;
 }
 
-bool TestRun::readZoneFile(const std::string& path) {
+Status TestRun::readZoneFile(const std::string& path) {
   return qorbb::readZoneFile(model, job.settings, path, files, events);
 }
 
-bool TestRun::readGeometryFile(const std::string& path, int& index) {
+Status TestRun::readGeometryFile(const std::string& path, int& index) {
   return qorbb::readGeometryFile(model, job.settings, path, index, files, events);
 }
 
-bool TestRun::readMaterialFile(const std::string& path, int& index) {
+Status TestRun::readMaterialFile(const std::string& path, int& index) {
   return qorbb::readMaterialFile(model.materialFiles, model.materialIndexByPath, path, index, files, events);
 }
 

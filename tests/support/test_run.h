@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "events/status.h"
 #include "run/run_context.h"
 
 namespace qorbb::test {
 
 class TestRun : public RunContext {
  public:
-  // The settings file at job.settingsPath into job. True (after event 1008)
-  // when it cannot be read.
-  bool readSettings();
-  bool readZoneFile(const std::string& path);
-  bool readGeometryFile(const std::string& path, int& index);
-  bool readMaterialFile(const std::string& path, int& index);
+  // The settings file at job.settingsPath into job; failed (after event
+  // 1008) when it cannot be read.
+  Status readSettings();
+  Status readZoneFile(const std::string& path);
+  Status readGeometryFile(const std::string& path, int& index);
+  Status readMaterialFile(const std::string& path, int& index);
 
   // The baseline fenestration of the model read so far, worked out (with its
   // events) the first time a step needs it, and the table rows it selects.

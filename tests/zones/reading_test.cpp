@@ -73,7 +73,7 @@ class ZoneReading : public ::testing::Test {
     writeFile("office.xml", geometryFile("nonresidential", "ma.xml"));
     writeFile("bad.xml", geometryFile("residential", "ma.xml", "<building_part name=\"nothing\"/>"));
   }
-  bool read(const std::string& zoneText) {
+  Status read(const std::string& zoneText) {
     writeFile("z.xml", zoneText);
     return run.readZoneFile("z.xml");
   }
@@ -113,7 +113,7 @@ TEST_F(ZoneReading, FailuresOfTheBlockStep) {
     run.reset();
     std::filesystem::remove("z.xml");
     if (!c.zone.empty()) writeFile("z.xml", c.zone);
-    EXPECT_TRUE(run.readZoneFile("z.xml"));
+    EXPECT_EQ(run.readZoneFile("z.xml"), Status::failed);
     EXPECT_EQ(run.log(), c.events);
     EXPECT_EQ(run.model.geometries.size(), c.geometries);
     // The borders are never looked at.
@@ -123,7 +123,7 @@ TEST_F(ZoneReading, FailuresOfTheBlockStep) {
 }
 
 TEST_F(ZoneReading, VersionOtherThanFiveIsAWarning) {
-  EXPECT_FALSE(read(zoneFile(threeBlocks, "", "5.0")));
+  EXPECT_EQ(read(zoneFile(threeBlocks, "", "5.0")), Status::ok);
   EXPECT_EQ(run.log(), (std::vector<LogEvent>{{2011, {"5"}}}));
   EXPECT_EQ(run.model.zones.blockIndexByName, (std::map<std::string, int>{{"office", 2}, {"res", 0}, {"semi", 1}}));
   EXPECT_EQ(run.model.zones.path(), "z.xml");
@@ -146,7 +146,7 @@ TEST_F(ZoneReading, BordersNextToSemiheatedBlocksMarkTheirConstructions) {
   borders += border("res", "semi", "w");
   borders += border("res", "nowhere", "p_none", "ashraeexisting=\"true\"");
   expected.insert(expected.end(), {11, 0, 0, 0, 0});
-  ASSERT_FALSE(read(zoneFile(threeBlocks, borders)));
+  ASSERT_EQ(read(zoneFile(threeBlocks, borders)), Status::ok);
   EXPECT_TRUE(run.log().empty());
   EXPECT_EQ(run.model.zones.borderClasses, expected);
 
@@ -177,7 +177,7 @@ TEST_F(ZoneReading, BordersNextToSemiheatedBlocksMarkTheirConstructions) {
 }
 
 TEST_F(ZoneReading, BorderBetweenBlocksWithoutSemiheatedSideChangesNothing) {
-  ASSERT_FALSE(read(zoneFile(threeBlocks, border("office", "res", "p_entrance"))));
+  ASSERT_EQ(read(zoneFile(threeBlocks, border("office", "res", "p_entrance"))), Status::ok);
   EXPECT_EQ(run.model.zones.borderClasses, (std::vector<AshraeType>{0}));
   EXPECT_TRUE(material(0).parts.at("p_entrance").ashraeTypes.empty());
   EXPECT_EQ(material(0).occupancies, (std::set<std::string>{"nonresidential", "residential"}));
@@ -186,7 +186,7 @@ TEST_F(ZoneReading, BorderBetweenBlocksWithoutSemiheatedSideChangesNothing) {
 TEST_F(ZoneReading, BorderNamingAnUnknownBlockStopsTheReading) {
   std::string borders = border("res", "semi", "p_entrance") + border("res", "storage", "p_curtain") +
                         border("semi", "res", "p_other");
-  EXPECT_TRUE(read(zoneFile(threeBlocks, borders)));
+  EXPECT_EQ(read(zoneFile(threeBlocks, borders)), Status::failed);
   EXPECT_TRUE(run.log().empty());
   // Marks before it stay; the failing border and those after it get none.
   EXPECT_EQ(run.model.zones.borderClasses, (std::vector<AshraeType>{10, 0}));
@@ -196,7 +196,7 @@ TEST_F(ZoneReading, BorderNamingAnUnknownBlockStopsTheReading) {
 TEST_F(ZoneReading, LaterBlockOfTheSameNameIsTheOneBordersReach) {
   std::string blocks = "<thermal_block name=\"b\" input=\"office.xml\"/><thermal_block name=\"b\" input=\"semi.xml\"/>"
                        "<thermal_block input=\"res.xml\"/>";
-  ASSERT_FALSE(read(zoneFile(blocks, border("", "b", "p_entrance"))));
+  ASSERT_EQ(read(zoneFile(blocks, border("", "b", "p_entrance"))), Status::ok);
   EXPECT_EQ(run.model.geometries.size(), 3u);
   EXPECT_EQ(run.model.zones.blockIndexByName, (std::map<std::string, int>{{"", 2}, {"b", 1}}));
   // The later "b" is semiheated, so the border is marked.
@@ -206,7 +206,7 @@ TEST_F(ZoneReading, LaterBlockOfTheSameNameIsTheOneBordersReach) {
 TEST_F(ZoneReading, BlocksSharingOneMaterialFileMarkItOnce) {
   writeFile("semi_a.xml", geometryFile("semiheated", "ma.xml"));
   std::string blocks = "<thermal_block name=\"r\" input=\"res.xml\"/><thermal_block name=\"s\" input=\"semi_a.xml\"/>";
-  ASSERT_FALSE(read(zoneFile(blocks, border("s", "r", "p_curtain"))));
+  ASSERT_EQ(read(zoneFile(blocks, border("s", "r", "p_curtain"))), Status::ok);
   ASSERT_EQ(run.model.materialFiles.size(), 1u);
   EXPECT_EQ(material(0).parts.at("p_curtain").ashraeTypes, (std::set<AshraeType>{9}));
   EXPECT_EQ(material(0).parts.at("p_curtain").occupancies, (std::set<std::string>{"semiheated"}));
