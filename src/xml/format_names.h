@@ -1,6 +1,8 @@
 // The element and attribute names of the five files of a model: the job,
 // settings, zone, geometry and material files. Every reader and writer of
-// those files names them through here, so a name is spelt once.
+// those files names them through here, so a name is spelt once. Beside the
+// names stand the few values the formats fix: the versions the readers
+// accept, the text that switches a flag on, the baseline insulation's name.
 //
 // Each format has its namespace, holding every name the format uses: its own
 // names, and the names it shares with other formats (defined once in
