@@ -4,6 +4,7 @@
 #include "rules/fenestration.h"
 #include "rules/vocabulary.h"
 #include "run/saved_files.h"
+#include "settings/settings_file.h"
 #include "xml/document.h"
 #include "xml/format_names.h"
 #include "xml/number.h"
@@ -22,8 +23,6 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 namespace qorbb::import {
 namespace {
@@ -343,22 +342,24 @@ ImportResult importGbxml(const ImportOptions& options) {
     return result;
   }
 
-  const SettingsFacts facts = settingsFacts(settings);
+  // What the settings reader reports of the file is for the runs of the
+  // model to tell; the import takes the tables as a run reads them.
+  EventSink settingsEvents;
+  const std::optional<SettingsFile> read = readSettingsText(settings, options.settings.string(), settingsEvents);
   // Another file named by mistake would give a model that no run can read.
-  if (!facts.settingsFile) {
+  if (!read || !read->document.rootElement(names::settings::root)) {
     result.status = 1;
     result.message = fmt::format("{} is not a qorbb settings file (well-formed XML with the root qorbbsettings)",
                                  options.settings.string());
     return result;
   }
+  const Settings& tables = read->settings;
   // The zone as the standard writes it ("4A", "zone 3c"), taken to the zone
   // whose table the settings hold: zone 3's regimes where the tables tell
   // them apart, else the number's zone.
   std::vector<std::string> zonesWithTable;
   for (const std::string& zone : climateZoneNames()) {
-    if (facts.climateTables.empty() ||
-        std::find(facts.climateTables.begin(), facts.climateTables.end(), climateTableName(zone)) !=
-            facts.climateTables.end())
+    if (tables.climateTables.empty() || tables.climateTables.count(climateTableName(zone)))
       zonesWithTable.push_back(zone);
   }
   const std::optional<ClimateZone> zone = readClimateZone(options.climateZone);
@@ -386,10 +387,9 @@ ImportResult importGbxml(const ImportOptions& options) {
   // The type as the settings' table names it.
   std::string buildingAreaType;
   if (!options.buildingAreaType.empty()) {
-    const std::vector<std::string>& types = facts.buildingAreaTypes;
-    for (const std::string& type : types) {
-      if (equalIgnoringCase(type, options.buildingAreaType)) buildingAreaType = type;
-    }
+    const std::vector<BuildingAreaType>& types = tables.buildingAreaTypes;
+    if (std::optional<BuildingAreaType> type = findBuildingAreaType(types, options.buildingAreaType))
+      buildingAreaType = type->name;
     if (buildingAreaType.empty()) {
       result.status = 1;
       if (types.empty()) {
@@ -398,7 +398,8 @@ ImportResult importGbxml(const ImportOptions& options) {
                                      options.settings.string());
       } else {
         std::string names;
-        for (const std::string& type : types) names += fmt::format("{}\"{}\"", names.empty() ? "" : ", ", type);
+        for (const BuildingAreaType& type : types)
+          names += fmt::format("{}\"{}\"", names.empty() ? "" : ", ", type.name);
         result.message = fmt::format("building area type \"{}\" is not one of {}", options.buildingAreaType, names);
       }
       return result;
@@ -515,40 +516,6 @@ ImportResult importGbxml(const ImportOptions& options) {
     result.message = failedSaveMessage(saved);
   }
   return result;
-}
-
-SettingsFacts settingsFacts(const std::string& settingsText) {
-  SettingsFacts facts;
-  if (settingsText.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return facts;
-  // No network, no entity expansion: only the table's own text counts.
-  xmlDocPtr doc = xmlReadMemory(settingsText.data(), static_cast<int>(settingsText.size()), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (!doc) return facts;
-  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> owner(doc, xmlFreeDoc);
-  auto named = [](xmlNodePtr node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-  };
-  xmlNodePtr root = xmlDocGetRootElement(doc);
-  if (!root || !named(root, "qorbbsettings")) return facts;
-  facts.settingsFile = true;
-  for (xmlNodePtr table = root->children; table; table = table->next) {
-    if (!named(table, "building_area_types")) continue;
-    for (xmlNodePtr row = table->children; row; row = row->next) {
-      if (!named(row, "building_area_type")) continue;
-      std::unique_ptr<xmlChar, void (*)(xmlChar*)> name(xmlGetProp(row, reinterpret_cast<const xmlChar*>("name")),
-                                                        [](xmlChar* text) { xmlFree(text); });
-      if (name && *name) facts.buildingAreaTypes.emplace_back(reinterpret_cast<const char*>(name.get()));
-    }
-    break;  // only the first table counts
-  }
-  for (xmlNodePtr tables = root->children; tables; tables = tables->next) {
-    if (!named(tables, "ashrae_90_1")) continue;
-    for (xmlNodePtr table = tables->children; table; table = table->next) {
-      if (table->type == XML_ELEMENT_NODE) facts.climateTables.emplace_back(reinterpret_cast<const char*>(table->name));
-    }
-    break;
-  }
-  return facts;
 }
 
 std::string summaryJson(const ImportedModel& model) {

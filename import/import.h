@@ -1,7 +1,8 @@
 // `qorbb import`: a gbXML building in, a complete qorbb model out (job file,
 // settings, zone file, one geometry file per thermal block, one material
-// file). Host-side code: it reads gbXML with libxml2 and writes the qorbb
-// formats as text; the library is not involved.
+// file). Host-side code, never in the shared library: it reads gbXML, reads
+// the settings it copies through the library's settings reader and writes
+// the qorbb formats as the library's documents, named by the format names.
 #pragma once
 
 #include <filesystem>
@@ -30,16 +31,6 @@ struct ImportOptions {
   // Plausibility warnings stop the import instead of being reported.
   bool strict = false;
 };
-
-// What the import needs to know of the settings it copies: the building
-// area types in table order (none when there is no table) and the names of
-// the climate tables. Empty for a text that is not a settings file.
-struct SettingsFacts {
-  bool settingsFile = false;  // well-formed XML with the root "qorbbsettings"
-  std::vector<std::string> buildingAreaTypes;
-  std::vector<std::string> climateTables;
-};
-SettingsFacts settingsFacts(const std::string& settingsText);
 
 // The qorbb model of one building, as plain records. Areas in m2, levels in m.
 struct ModelPart {

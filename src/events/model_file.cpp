@@ -6,15 +6,10 @@
 
 namespace qorbb {
 
-std::optional<Element> openModelFile(CXmlDoc& doc, const std::string& path, const ModelFileKind& kind,
-                                     ModelFiles& files, EventSink& events) {
-  const std::string opened = files.located(path);
-  doc.load(opened, path);
-  if (!doc.hasDocument()) {
-    events.report(kind.unreadable, {path});
-    return std::nullopt;
-  }
-  files.entered(opened);
+namespace {
+
+// The root element of a document that was read, with its version checked.
+Element checkedRoot(const CXmlDoc& doc, const std::string& path, const ModelFileKind& kind, EventSink& events) {
   Element root = doc.rootElement(kind.root);
   if (const std::optional<VersionCheck>& check = kind.version) {
     namespace common = names::common;
@@ -26,6 +21,30 @@ std::optional<Element> openModelFile(CXmlDoc& doc, const std::string& path, cons
     }
   }
   return root;
+}
+
+}  // namespace
+
+std::optional<Element> openModelFile(CXmlDoc& doc, const std::string& path, const ModelFileKind& kind,
+                                     ModelFiles& files, EventSink& events) {
+  const std::string opened = files.located(path);
+  doc.load(opened, path);
+  if (!doc.hasDocument()) {
+    events.report(kind.unreadable, {path});
+    return std::nullopt;
+  }
+  files.entered(opened);
+  return checkedRoot(doc, path, kind, events);
+}
+
+std::optional<Element> parseModelFile(CXmlDoc& doc, std::string_view text, const std::string& path,
+                                      const ModelFileKind& kind, EventSink& events) {
+  doc.parse(text, path);
+  if (!doc.hasDocument()) {
+    events.report(kind.unreadable, {path});
+    return std::nullopt;
+  }
+  return checkedRoot(doc, path, kind, events);
 }
 
 }  // namespace qorbb

@@ -38,5 +38,9 @@ struct ModelFileKind {
 // reader goes on and finds nothing below it.
 [[nodiscard]] std::optional<Element> openModelFile(CXmlDoc& doc, const std::string& path,
                                                    const ModelFileKind& kind, ModelFiles& files, EventSink& events);
+// The same for the text of a file that the caller read itself, named path:
+// parsed into doc, entered nowhere.
+[[nodiscard]] std::optional<Element> parseModelFile(CXmlDoc& doc, std::string_view text, const std::string& path,
+                                                    const ModelFileKind& kind, EventSink& events);
 
 }  // namespace qorbb

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "events/model_file.h"
 #include "xml/format_names.h"
@@ -138,12 +139,9 @@ std::optional<SettingsFile> readSettingsFile(const std::string& path, EventSink&
   return readSettingsFile(path, files, events);
 }
 
-std::optional<SettingsFile> readSettingsFile(const std::string& path, ModelFiles& files, EventSink& events) {
-  SettingsFile file;
-  const std::optional<Element> opened = openModelFile(file.document, path, settingsFileKind, files, events);
-  if (!opened) return std::nullopt;
-  const Element root = *opened;
-
+// The values of a settings document whose root element (null when it has
+// another name) was opened.
+static std::optional<SettingsFile> readSettings(SettingsFile file, const Element root, EventSink& events) {
   Settings& settings = file.settings;
   Element defaults = findChild(root, settingsFile::defaults);
   struct Resistance {
@@ -186,6 +184,20 @@ std::optional<SettingsFile> readSettingsFile(const std::string& path, ModelFiles
   AshraeType windowClass = inputClassCode(getAttribute(windowTemplate, settingsFile::ashraeType));
   if (isVerticalFenestration(windowClass)) settings.windowTemplateClass = windowClass;
   return file;
+}
+
+std::optional<SettingsFile> readSettingsFile(const std::string& path, ModelFiles& files, EventSink& events) {
+  SettingsFile file;
+  const std::optional<Element> opened = openModelFile(file.document, path, settingsFileKind, files, events);
+  if (!opened) return std::nullopt;
+  return readSettings(std::move(file), *opened, events);
+}
+
+std::optional<SettingsFile> readSettingsText(std::string_view text, const std::string& name, EventSink& events) {
+  SettingsFile file;
+  const std::optional<Element> opened = parseModelFile(file.document, text, name, settingsFileKind, events);
+  if (!opened) return std::nullopt;
+  return readSettings(std::move(file), *opened, events);
 }
 
 std::string partNameExtension(const Settings& settings, std::string_view key, EventSink& events) {

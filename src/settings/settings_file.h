@@ -29,6 +29,9 @@ std::optional<SettingsFile> readSettingsFile(const std::string& path, EventSink&
 // The same for the file that the job names path, opened where files locate
 // it and entered among the files read.
 std::optional<SettingsFile> readSettingsFile(const std::string& path, ModelFiles& files, EventSink& events);
+// The same for the text of a settings file that the caller read itself,
+// named name in the events and the document.
+std::optional<SettingsFile> readSettingsText(std::string_view text, const std::string& name, EventSink& events);
 
 // The extension the settings append to a building-part name for the name
 // key; the key itself, with event 2016, when they give none.

@@ -472,6 +472,64 @@ TEST(ImportBadInput, ClearMessageAndNothingWritten) {
   EXPECT_EQ(after, files);
 }
 
+// The settings as a run reads them decide what the import takes: the file
+// itself, the zones of its climate tables (every zone when it has none), and
+// its building area types, where a row without a name or with a ratio out
+// of range, or a second row of a name, is no type.
+TEST(ImportSettings, TheTablesAsARunReadsThem) {
+  auto settings = [](const std::string& inside) {
+    return "<?xml version=\"1.0\"?>\n<qorbbsettings><version value=\"2\"/>" + inside + "</qorbbsettings>\n";
+  };
+  const std::string zone5 = settings("<ashrae_90_1><part_templates/><table_5_5_5/></ashrae_90_1>");
+  const std::string types = settings(
+      "<building_area_types><building_area_type name=\"Office\" wwr=\"0.4\"/>"
+      "<building_area_type name=\"OFFICE\" wwr=\"0.3\"/><building_area_type name=\"Depot\" wwr=\"1.5\"/>"
+      "<building_area_type name=\"\" wwr=\"0.2\"/><building_area_type name=\"Retail\" wwr=\"0.3\"/>"
+      "</building_area_types>");
+  struct Case {
+    const char* what;
+    std::string settings;
+    const char* zone;
+    const char* type;
+    int status;
+    const char* file;   // written, holding words; none when refused
+    std::string words;  // in the file, or in the message
+  };
+  const Case cases[] = {
+      {"not well-formed", "<qorbbsettings><version value=\"2\"></qorbbsettings>", "zone5", "", 1, nullptr,
+       "settings.xml is not a qorbb settings file"},
+      {"another format", "<?xml version=\"1.0\"?><zutdata/>", "zone5", "", 1, nullptr, "is not a qorbb settings file"},
+      {"a zone without a table", zone5, "zone4", "", 1, nullptr,
+       "has no climate table for climate zone zone4; its zones are 5, 5A, 5B, 5C (in any letter case"},
+      {"the zone's table", zone5, "5B", "", 0, kJobFile, "<climatezone value=\"zone5\"/>"},
+      {"no climate table at all", settings("<ashrae_90_1><part_templates/></ashrae_90_1>"), "4A", "", 0, kJobFile,
+       "<climatezone value=\"zone4\"/>"},
+      {"a type in another letter case", types, "zone5", "office", 0, "block_Zone_One.xml",
+       "building_area_type=\"Office\""},
+      {"a row out of range", types, "zone5", "depot", 1, nullptr, "\"depot\" is not one of \"Office\", \"Retail\"\n"},
+      {"no table of types", zone5, "zone5", "Office", 1, nullptr, "settings.xml has no building area types"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    test::writeFile(dir / "building.xml", kBuilding);
+    test::writeFile(dir / "settings.xml", c.settings);
+    ImportOptions options = optionsFor(dir);
+    options.settings = dir / "settings.xml";
+    options.climateZone = c.zone;
+    options.buildingAreaType = c.type;
+    ImportResult r = importGbxml(options);
+    EXPECT_EQ(r.status, c.status) << r.message;
+    if (c.file) {
+      EXPECT_NE(test::readFile(dir / "out" / c.file).find(c.words), std::string::npos);
+      EXPECT_EQ(test::readFile(dir / "out" / kSettingsFile), c.settings);
+    } else {
+      EXPECT_NE((r.message + "\n").find(c.words), std::string::npos) << r.message;
+      EXPECT_FALSE(fs::exists(dir / "out"));
+    }
+  }
+}
+
 // An import that cannot save its model leaves the model folder as it was:
 // the earlier model byte for byte, or no folder at all; no temporary file.
 TEST(ImportFailedSave, TheModelFolderStaysAsItWas) {
