@@ -108,11 +108,11 @@ std::vector<PartEntry> windowTemplateUses(const Geometries& model, const Baselin
 // what the fenestration loses. The summary is that of the blocks without a
 // building area type; a block of a type has its group's vertical
 // fenestration instead. The settings give the part-name extensions and the
-// templates, rowOf the climate table row of each fenestration class. True
-// when an area could not be rewritten.
-[[nodiscard]] bool applyAreaLimits(const Settings& settings, const FenestrationRows& rowOf, VUTData& record,
-                     const AreaSummary& summary, const AreaLimits& limits, EventSink& events,
-                     const WindowsToRatio* group = nullptr);
+// templates, rowOf the climate table row of each fenestration class. Failed
+// when an area could not be rewritten or a class has no template.
+[[nodiscard]] Status applyAreaLimits(const Settings& settings, const FenestrationRows& rowOf, VUTData& record,
+                                     const AreaSummary& summary, const AreaLimits& limits, EventSink& events,
+                                     const WindowsToRatio* group = nullptr);
 
 // The variants a run writes: their suffixes, in order, and the single
 // suffix of the material files; the files written that the simulation core
@@ -125,8 +125,9 @@ struct Variants {
 // Adjusts every geometry document and saves it once per variant; with a
 // single geometry file, its variants' result files are entered in
 // resultFiles.
-[[nodiscard]] bool writeBaselineGeometry(Geometries& model, const Settings& settings, const FenestrationRows& rowOf,
-                           const BaselineFenestration& fenestration, const Variants& variants,
-                           std::vector<std::string>& resultFiles, ModelFiles& files, EventSink& events);
+[[nodiscard]] Status writeBaselineGeometry(Geometries& model, const Settings& settings, const FenestrationRows& rowOf,
+                                           const BaselineFenestration& fenestration, const Variants& variants,
+                                           std::vector<std::string>& resultFiles, ModelFiles& files,
+                                           EventSink& events);
 
 }  // namespace qorbb

@@ -20,12 +20,13 @@ namespace geometryFile = names::geometry;
 // Names an opaque part after the template of its class, sized for the
 // occupancy. A class the settings hold no template of would leave the part
 // naming a construction that no material file gets: reported once per
-// document and class, and true.
-bool nameOpaquePart(const Settings& settings, Element part, AshraeType type, const std::string& occupancy, EventSink& events) {
+// document and class, and failed.
+Status nameOpaquePart(const Settings& settings, Element part, AshraeType type, const std::string& occupancy,
+                      EventSink& events) {
   setAttribute(part, geometryFile::name, classPartName(settings, type, occupancy, events));
-  if (hasPartTemplate(settings, className(type))) return false;
+  if (hasPartTemplate(settings, className(type))) return Status::ok;
   events.reportOnce(Event::classWithoutTemplate, {documentName(part), className(type)});
-  return true;
+  return Status::failed;
 }
 
 Element partsElement(const VUTData& record) {
@@ -44,23 +45,23 @@ void reportAreaNotWritten(Element part, EventSink& events) {
   events.report(Event::partAreaNotRewritten, {documentName(part), getAttribute(part, geometryFile::name)});
 }
 
-bool scaleArea(Element part, double factor, EventSink& events) {
+Status scaleArea(Element part, double factor, EventSink& events) {
   std::string text = getAttribute(part, geometryFile::area);
   if (text.empty() || !writeArea(part, parseNumber(text) * factor)) {
     reportAreaNotWritten(part, events);
-    return true;
+    return Status::failed;
   }
-  return false;
+  return Status::ok;
 }
 
-bool scaleWallArea(Element part, const SectorArray& wallFactors, EventSink& events) {
+Status scaleWallArea(Element part, const SectorArray& wallFactors, EventSink& events) {
   SectorSplit split;
-  if (!sectorSplit(part, split, events)) return false;
+  if (!sectorSplit(part, split, events)) return Status::ok;
   WallScaling scaling = scaledWallArea(parseNumber(getAttribute(part, geometryFile::area)), split, wallFactors);
-  if (scaling.outcome == WallScaling::Outcome::unchanged) return false;
-  if (scaling.outcome == WallScaling::Outcome::scaled && writeArea(part, scaling.area)) return false;
+  if (scaling.outcome == WallScaling::Outcome::unchanged) return Status::ok;
+  if (scaling.outcome == WallScaling::Outcome::scaled && writeArea(part, scaling.area)) return Status::ok;
   reportAreaNotWritten(part, events);
-  return true;
+  return Status::failed;
 }
 
 // The factor of a part lying between two sectors: the weighted factors of
@@ -73,31 +74,31 @@ double sectorFactor(Element part, const SectorArray& factors, double overall) {
 
 // Scales a window or wall of a block of a building area type by its sectors'
 // factors. A wall of a sector glazed whole keeps no area.
-bool scaleBySectors(Element part, const SectorArray& factors, double overall, EventSink& events) {
+Status scaleBySectors(Element part, const SectorArray& factors, double overall, EventSink& events) {
   std::string text = getAttribute(part, geometryFile::area);
   double factor = sectorFactor(part, factors, overall);
-  if (factor == 1) return false;
+  if (factor == 1) return Status::ok;
   double scaled = parseNumber(text) * factor;
   if (scaled < noArea) scaled = 0;
   if (text.empty() || !std::isfinite(scaled) || !writeArea(part, scaled)) {
     reportAreaNotWritten(part, events);
-    return true;
+    return Status::failed;
   }
-  return false;
+  return Status::ok;
 }
 
-// Gives every classified part its baseline name and scales its area. True
-// when an area could not be rewritten.
-bool adjustParts(const Settings& settings, const FenestrationRows& rowOf, VUTData& record, const AreaLimits& limits,
-                 const WindowsToRatio* group, EventSink& events) {
-  bool failed = false;
+// Gives every classified part its baseline name and scales its area. Failed
+// when an area could not be rewritten or a class has no template.
+Status adjustParts(const Settings& settings, const FenestrationRows& rowOf, VUTData& record, const AreaLimits& limits,
+                   const WindowsToRatio* group, EventSink& events) {
+  Status status = Status::ok;
   // A part of the group without a sector takes its windows' overall factor.
   const double overall = group && group->proposedRatio > 0 ? group->baselineRatio / group->proposedRatio : 1;
   for (const ClassifiedPart& classified : record.classifiedParts) {
     Element part = classified.element;
     AshraeType type = classified.ashraeType;
     if (isOpaqueType(type)) {
-      if (nameOpaquePart(settings, part, type, record.occupancy, events)) failed = true;
+      status |= nameOpaquePart(settings, part, type, record.occupancy, events);
     } else {
       setAttribute(part, geometryFile::name,
                    extendPartName(settings, getAttribute(part, geometryFile::name), record.occupancy,
@@ -106,57 +107,58 @@ bool adjustParts(const Settings& settings, const FenestrationRows& rowOf, VUTDat
     // An existing part keeps its area.
     if (classified.existing) continue;
 
-    bool scaleFailed = false;
+    // A part has one class: at most one scaling applies to it.
     if (group) {
-      if (isVerticalFenestration(type)) scaleFailed = scaleBySectors(part, group->windowFactors, overall, events);
-      if (type == ashrae::wall) scaleFailed = scaleBySectors(part, group->wallFactors, 1, events);
+      if (isVerticalFenestration(type)) status |= scaleBySectors(part, group->windowFactors, overall, events);
+      if (type == ashrae::wall) status |= scaleBySectors(part, group->wallFactors, 1, events);
     } else if (limits.windowFactor > 0) {
-      if (isVerticalFenestration(type)) scaleFailed = scaleArea(part, limits.windowFactor, events);
-      if (type == ashrae::wall) scaleFailed = scaleWallArea(part, limits.wallFactors, events);
+      if (isVerticalFenestration(type)) status |= scaleArea(part, limits.windowFactor, events);
+      if (type == ashrae::wall) status |= scaleWallArea(part, limits.wallFactors, events);
     }
     if (limits.skylightFactor > 0) {
-      if (isSkylightType(type)) scaleFailed = scaleArea(part, limits.skylightFactor, events);
-      if (type == ashrae::roof && limits.roofFactor > 1) scaleFailed = scaleArea(part, limits.roofFactor, events);
+      if (isSkylightType(type)) status |= scaleArea(part, limits.skylightFactor, events);
+      if (type == ashrae::roof && limits.roofFactor > 1) status |= scaleArea(part, limits.roofFactor, events);
     }
-    if (scaleFailed) failed = true;
   }
-  return failed;
+  return status;
 }
 
 // Appends a wall of the given area to a sector that has none, spanning the
-// levels of the sector's windows. True when its class has no template.
-bool appendSectorWall(const Settings& settings, VUTData& record, Element parts, int sector, double area, EventSink& events) {
+// levels of the sector's windows. Failed when its class has no template.
+Status appendSectorWall(const Settings& settings, VUTData& record, Element parts, int sector, double area,
+                        EventSink& events) {
   Element wall = appendNewChild(parts, geometryFile::buildingPart);
-  bool failed = nameOpaquePart(settings, wall, ashrae::wall, record.occupancy, events);
+  Status status = nameOpaquePart(settings, wall, ashrae::wall, record.occupancy, events);
   setAttribute(wall, geometryFile::orientation, compassName(sector));
   setAttribute(wall, geometryFile::area, formatNumber(area));
   setAttribute(wall, geometryFile::lowestLevel, formatNumber(record.windowLowestBySector[sector]));
   setAttribute(wall, geometryFile::highestLevel, formatNumber(record.windowHighestBySector[sector]));
-  return failed;
+  return status;
 }
 
-bool addSectorWalls(const Settings& settings, VUTData& record, const AreaSummary& summary, double windowFactor, EventSink& events) {
-  bool failed = false;
+Status addSectorWalls(const Settings& settings, VUTData& record, const AreaSummary& summary, double windowFactor,
+                      EventSink& events) {
+  Status status = Status::ok;
   Element parts = partsElement(record);
   for (int sector = 0; sector < sectorCount; ++sector) {
     double lost = record.ownSectorAreas.window[sector];
     if (!(lost >= noArea && summary.wallAreaBySector[sector] < noArea)) continue;
-    if (appendSectorWall(settings, record, parts, sector, (1 - windowFactor) * lost, events)) failed = true;
+    status |= appendSectorWall(settings, record, parts, sector, (1 - windowFactor) * lost, events);
   }
-  return failed;
+  return status;
 }
 
-bool addGroupSectorWalls(const Settings& settings, VUTData& record, const WindowsToRatio& group, EventSink& events) {
-  bool failed = false;
+Status addGroupSectorWalls(const Settings& settings, VUTData& record, const WindowsToRatio& group, EventSink& events) {
+  Status status = Status::ok;
   Element parts = partsElement(record);
   for (int sector = 0; sector < sectorCount; ++sector) {
     // Only a sector without walls gains wall; each block the share that its
     // own windows there give up.
     double lost = (1 - group.windowFactors[sector]) * record.ownSectorAreas.window[sector];
     if (group.addedWall[sector] < noArea || lost < noArea) continue;
-    if (appendSectorWall(settings, record, parts, sector, lost, events)) failed = true;
+    status |= appendSectorWall(settings, record, parts, sector, lost, events);
   }
-  return failed;
+  return status;
 }
 
 // The new windows of a block whose group had none: in every sector where the
@@ -198,37 +200,38 @@ void appendGroupWindows(const Settings& settings, const FenestrationRows& rowOf,
 // A share as the events show it: percent, to a thousandth.
 std::string percentText(double share) { return formatNumber(std::round(share * 100000) / 1000) + " %"; }
 
-bool addSkylightRoof(const Settings& settings, VUTData& record, const AreaSummary& summary, double skylightFactor, EventSink& events) {
+Status addSkylightRoof(const Settings& settings, VUTData& record, const AreaSummary& summary, double skylightFactor,
+                       EventSink& events) {
   // The roof takes up what this document's own skylights lose, so that the
   // building as a whole gains 95 % of its skylight area as roof, however
   // many blocks it has. A document without skylights gains nothing.
-  if (record.skylightArea < noArea) return false;
+  if (record.skylightArea < noArea) return Status::ok;
   Element roof = appendNewChild(partsElement(record), geometryFile::buildingPart);
-  bool failed = nameOpaquePart(settings, roof, ashrae::roof, record.occupancy, events);
+  Status status = nameOpaquePart(settings, roof, ashrae::roof, record.occupancy, events);
   setAttribute(roof, geometryFile::orientation, "roof");
   setAttribute(roof, geometryFile::area, formatNumber((1 - skylightFactor) * record.skylightArea));
   setAttribute(roof, geometryFile::lowestLevel, formatNumber(summary.topLevel));
   setAttribute(roof, geometryFile::highestLevel, formatNumber(summary.topLevel));
-  return failed;
+  return status;
 }
 
 }  // namespace
 
-bool applyAreaLimits(const Settings& settings, const FenestrationRows& rowOf, VUTData& record,
-                     const AreaSummary& summary, const AreaLimits& limits, EventSink& events,
-                     const WindowsToRatio* group) {
-  if (adjustParts(settings, rowOf, record, limits, group, events)) return true;
-  bool failed = false;
+Status applyAreaLimits(const Settings& settings, const FenestrationRows& rowOf, VUTData& record,
+                       const AreaSummary& summary, const AreaLimits& limits, EventSink& events,
+                       const WindowsToRatio* group) {
+  if (adjustParts(settings, rowOf, record, limits, group, events) == Status::failed) return Status::failed;
+  Status status = Status::ok;
   if (group) {
-    failed = addGroupSectorWalls(settings, record, *group, events);
+    status = addGroupSectorWalls(settings, record, *group, events);
     if (group->addedWindowShare > 0) appendGroupWindows(settings, rowOf, record, *group, events);
   } else if (limits.windowFactor > 0) {
-    failed = addSectorWalls(settings, record, summary, limits.windowFactor, events);
+    status = addSectorWalls(settings, record, summary, limits.windowFactor, events);
   }
-  if (limits.skylightFactor > 0 && summary.roofArea < noArea &&
-      addSkylightRoof(settings, record, summary, limits.skylightFactor, events))
-    failed = true;
-  return failed;
+  if (limits.skylightFactor > 0 && summary.roofArea < noArea) {
+    status |= addSkylightRoof(settings, record, summary, limits.skylightFactor, events);
+  }
+  return status;
 }
 
 namespace {

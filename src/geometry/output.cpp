@@ -11,10 +11,10 @@ namespace {
 namespace geometryFile = names::geometry;
 
 // Points the variant's "io" paths at its companion files: the material file
-// of the single suffix, the result and log files of the variant's. True
+// of the single suffix, the result and log files of the variant's. Failed
 // (after event 1067) when one of them is empty.
-bool rewriteIoPaths(CXmlDoc& variant, const std::string& singleSuffix, const std::string& suffix,
-                    EventSink& events) {
+Status rewriteIoPaths(CXmlDoc& variant, const std::string& singleSuffix, const std::string& suffix,
+                      EventSink& events) {
   Element io = findChild(variant.rootElement(geometryFile::root), geometryFile::io);
   const std::pair<std::string_view, const std::string*> paths[] = {
       {geometryFile::parts, &singleSuffix}, {geometryFile::output, &suffix}, {geometryFile::log, &suffix}};
@@ -22,11 +22,11 @@ bool rewriteIoPaths(CXmlDoc& variant, const std::string& singleSuffix, const std
     std::string text = getAttribute(io, attribute);
     if (text.empty()) {
       events.report(Event::variantIoEmpty, {documentName(io), std::string(attribute)});
-      return true;
+      return Status::failed;
     }
     setAttribute(io, attribute, variantFileName(text, *variant));
   }
-  return false;
+  return Status::ok;
 }
 
 void markUsedPartNames(const CXmlDoc& variant, MUTData& mut) {
@@ -60,15 +60,15 @@ struct SavedAttribute {
 
 }  // namespace
 
-bool writeBaselineGeometry(Geometries& model, const Settings& settings, const FenestrationRows& rowOf,
-                           const BaselineFenestration& fenestration, const Variants& variants,
-                           std::vector<std::string>& resultFiles, ModelFiles& files, EventSink& events) {
+Status writeBaselineGeometry(Geometries& model, const Settings& settings, const FenestrationRows& rowOf,
+                             const BaselineFenestration& fenestration, const Variants& variants,
+                             std::vector<std::string>& resultFiles, ModelFiles& files, EventSink& events) {
   // The 40 % cut applies to the blocks without a building area type, the
   // skylight limit to the whole building; under the stable baseline the cut
   // goes by conditioning category and the skylight limit by segment.
   const bool stable = settings.stableBaseline;
   const AreaLimits buildingLimits = computeAreaLimits(fenestration.untypedAreas, settings.skylightLimit);
-  bool failed = false;
+  Status status = Status::ok;
 
   for (VUTData& record : model.geometries) {
     auto typed = fenestration.typedGroups.find(record.fenestrationGroup);
@@ -76,8 +76,8 @@ bool writeBaselineGeometry(Geometries& model, const Settings& settings, const Fe
     const AreaSummary summary =
         stable ? blockAreaSummary(settings, fenestration, model.areas, record) : fenestration.untypedAreas;
     const AreaLimits limits = stable ? computeAreaLimits(summary, settings.skylightLimit) : buildingLimits;
-    if (applyAreaLimits(settings, rowOf, record, summary, limits, events, group)) {
-      failed = true;
+    if (applyAreaLimits(settings, rowOf, record, summary, limits, events, group) == Status::failed) {
+      status = Status::failed;
       continue;
     }
 
@@ -103,8 +103,8 @@ bool writeBaselineGeometry(Geometries& model, const Settings& settings, const Fe
 
     for (std::size_t i = 0; i < variants.suffixes.size(); ++i) {
       const std::string& suffix = variants.suffixes[i];
-      if (rewriteIoPaths(record, variants.singleSuffix, suffix, events)) {
-        failed = true;
+      if (rewriteIoPaths(record, variants.singleSuffix, suffix, events) == Status::failed) {
+        status = Status::failed;
       } else {
         // Variants turn the building by whole quarter turns on top of its
         // own rotation; the sign of a negative rotation is kept.
@@ -118,13 +118,13 @@ bool writeBaselineGeometry(Geometries& model, const Settings& settings, const Fe
         std::string target = variantFileName(record.path(), suffix);
         if (!files.save(record, target)) {
           events.report(Event::outputNotSaved, {target});
-          failed = true;
+          status = Status::failed;
         }
       }
       for (const SavedAttribute& attribute : saved) attribute.restore();
     }
   }
-  return failed;
+  return status;
 }
 
 }  // namespace qorbb

@@ -33,11 +33,11 @@ bool setInsulationLayer(Element copy, double thickness) {
 
 }  // namespace
 
-bool applyBaselineConstructions(std::vector<MUTData>& materialFiles, const Settings& settings,
-                                const CXmlDoc& settingsDocument, const ClimateTable& table,
-                                const FenestrationRows& rowOf, const std::vector<PartEntry>& templateWindows,
-                                EventSink& events) {
-  bool failed = false;
+Status applyBaselineConstructions(std::vector<MUTData>& materialFiles, const Settings& settings,
+                                  const CXmlDoc& settingsDocument, const ClimateTable& table,
+                                  const FenestrationRows& rowOf, const std::vector<PartEntry>& templateWindows,
+                                  EventSink& events) {
+  Status status = Status::ok;
   Element templates = partTemplates(settingsDocument);
   Element templateMaterials = findChild(templates, materialFile::materials);
   Element templateParts = findChild(templates, materialFile::buildingParts);
@@ -71,22 +71,20 @@ bool applyBaselineConstructions(std::vector<MUTData>& materialFiles, const Setti
         }
         if (!setInsulationLayer(copy, thickness)) {
           events.report(Event::templateWithoutInsulationLayer, {copyName});
-          failed = true;
+          status = Status::failed;
         }
       }
     }
 
     for (auto& [name, entry] : mut.parts) {
-      if (elementNameIs(entry.element, materialFile::window) &&
-          buildBaselineWindowParts(settings, table, rowOf, mut, entry, events)) {
-        failed = true;
+      if (elementNameIs(entry.element, materialFile::window)) {
+        status |= buildBaselineWindowParts(settings, table, rowOf, mut, entry, events);
       }
     }
     const PartEntry* added = index < templateWindows.size() ? &templateWindows[index] : nullptr;
-    if (added && added->element && buildBaselineWindowParts(settings, table, rowOf, mut, *added, events))
-      failed = true;
+    if (added && added->element) status |= buildBaselineWindowParts(settings, table, rowOf, mut, *added, events);
   }
-  return failed;
+  return status;
 }
 
 }  // namespace qorbb

@@ -41,24 +41,25 @@ double insulationThickness(const Settings& settings, const ClimateTable& table, 
 // Appends the baseline copies of a window construction, one per occupancy
 // and class it is used in, from the climate table's rows (rowOf gives the row
 // of a class for a group) and named with the extensions of the settings.
-// True when any copy could not be made.
-[[nodiscard]] bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& table, const FenestrationRows& rowOf,
-                              MUTData& mut, const PartEntry& entry, EventSink& events);
+// Failed when any copy could not be made.
+[[nodiscard]] Status buildBaselineWindowParts(const Settings& settings, const ClimateTable& table,
+                                              const FenestrationRows& rowOf, MUTData& mut, const PartEntry& entry,
+                                              EventSink& events);
 
 // Adds template materials (those of the settings document), sized opaque
 // templates and baseline window copies to every material document, with the
 // baseline copies of the window template where templateWindows (one entry
-// per material file, or none) gives it a use. True on failure.
-[[nodiscard]] bool applyBaselineConstructions(std::vector<MUTData>& materialFiles, const Settings& settings,
-                                const CXmlDoc& settingsDocument, const ClimateTable& table,
-                                const FenestrationRows& rowOf, const std::vector<PartEntry>& templateWindows,
-                                EventSink& events);
+// per material file, or none) gives it a use.
+[[nodiscard]] Status applyBaselineConstructions(std::vector<MUTData>& materialFiles, const Settings& settings,
+                                                const CXmlDoc& settingsDocument, const ClimateTable& table,
+                                                const FenestrationRows& rowOf,
+                                                const std::vector<PartEntry>& templateWindows, EventSink& events);
 
 // Removes from every material document the constructions nothing refers to
 // and the materials no construction uses.
 void pruneMaterialFiles(std::vector<MUTData>& materialFiles);
 // Saves every material document under its name with the single suffix.
-[[nodiscard]] bool saveMaterialFiles(const std::vector<MUTData>& materialFiles, const std::string& singleSuffix, ModelFiles& files,
-                       EventSink& events);
+[[nodiscard]] Status saveMaterialFiles(const std::vector<MUTData>& materialFiles, const std::string& singleSuffix,
+                                       ModelFiles& files, EventSink& events);
 
 }  // namespace qorbb

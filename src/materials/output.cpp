@@ -44,17 +44,17 @@ void pruneMaterialFiles(std::vector<MUTData>& materialFiles) {
   }
 }
 
-bool saveMaterialFiles(const std::vector<MUTData>& materialFiles, const std::string& singleSuffix, ModelFiles& files,
-                       EventSink& events) {
-  bool failed = false;
+Status saveMaterialFiles(const std::vector<MUTData>& materialFiles, const std::string& singleSuffix, ModelFiles& files,
+                         EventSink& events) {
+  Status status = Status::ok;
   for (const MUTData& mut : materialFiles) {
     std::string name = variantFileName(mut.path(), singleSuffix);
     if (!files.save(mut, name)) {
       events.report(Event::outputNotSaved, {name});
-      failed = true;
+      status = Status::failed;
     }
   }
-  return failed;
+  return status;
 }
 
 }  // namespace qorbb

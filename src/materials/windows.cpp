@@ -18,8 +18,8 @@ namespace materialFile = names::material;
 
 }  // namespace
 
-bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& table, const FenestrationRows& rowOf,
-                              MUTData& mut, const PartEntry& entry, EventSink& events) {
+Status buildBaselineWindowParts(const Settings& settings, const ClimateTable& table, const FenestrationRows& rowOf,
+                                MUTData& mut, const PartEntry& entry, EventSink& events) {
   const std::string& tableName = table.name;
   Element target = findChild(mut.rootElement(materialFile::root), materialFile::buildingParts);
   std::string baseName = getAttribute(entry.element, materialFile::name);
@@ -27,14 +27,14 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
   // blocks without a building area type.
   static const std::set<std::string> untypedOnly = {""};
   const std::set<std::string>& groups = entry.fenestrationGroups.empty() ? untypedOnly : entry.fenestrationGroups;
-  bool failed = false;
+  Status status = Status::ok;
 
   for (const std::string& occupancy : entry.occupancies) {
     const std::string& uCol = uColumn(occupancy);
     const std::string& shgcCol = shgcColumn(occupancy);
     if (uCol.empty() || shgcCol.empty()) {
       events.report(Event::occupancyWithoutWindowColumns, {mut.path(), occupancy});
-      return true;
+      return Status::failed;
     }
     for (AshraeType code : entry.ashraeTypes) {
       // One copy per table row that the groups of the construction's blocks
@@ -44,7 +44,7 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
       for (const std::string& row : rows) {
         if (row.empty()) {
           events.report(Event::windowClassWithoutRow);
-          failed = true;
+          status = Status::failed;
           continue;
         }
         std::string u = table.value(row, uCol);
@@ -52,7 +52,7 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
         // refused like a missing one.
         if (u.empty() || !std::isfinite(parseNumber(u))) {
           events.report(Event::climateValueMissing, {tableName, row, uCol});
-          failed = true;
+          status = Status::failed;
           continue;
         }
         std::string shgc = table.value(row, shgcCol);
@@ -64,7 +64,7 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
               parseNumber(getAttribute(entry.element, materialFile::solarTransmissionDirect)), parseNumber(shgc));
           if (baseline->outcome == WindowTransmissions::Outcome::nonFinite) {
             events.report(Event::climateValueMissing, {tableName, row, shgcCol});
-            failed = true;
+            status = Status::failed;
             continue;
           }
         }
@@ -83,7 +83,7 @@ bool buildBaselineWindowParts(const Settings& settings, const ClimateTable& tabl
       }
     }
   }
-  return failed;
+  return status;
 }
 
 }  // namespace qorbb

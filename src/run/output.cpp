@@ -90,16 +90,18 @@ Status writeBaselineModel(RunContext& run) {
   const Element windowTemplate = findChild(
       findChild(partTemplates(job.settingsDocument), names::settings::buildingParts), names::settings::window);
   if (applyBaselineConstructions(model.materialFiles, settings, job.settingsDocument, table, rowOf,
-                                 windowTemplateUses(model, model.fenestration, settings, windowTemplate), run.events))
+                                 windowTemplateUses(model, model.fenestration, settings, windowTemplate),
+                                 run.events) == Status::failed)
     return Status::failed;
   if (writeBaselineGeometry(model, settings, rowOf, model.fenestration, variants, outputs.resultFiles, run.files,
-                            run.events))
+                            run.events) == Status::failed)
     return Status::failed;
-  if (writeZoneFiles(model, settings, rowOf, variants, outputs.dataFiles, outputs.resultFiles, run.files, run.events))
+  if (writeZoneFiles(model, settings, rowOf, variants, outputs.dataFiles, outputs.resultFiles, run.files,
+                     run.events) == Status::failed)
     return Status::failed;
 
   pruneMaterialFiles(model.materialFiles);
-  return saveMaterialFiles(model.materialFiles, job.singleSuffix, run.files, run.events) ? Status::failed : Status::ok;
+  return saveMaterialFiles(model.materialFiles, job.singleSuffix, run.files, run.events);
 }
 
 }  // namespace qorbb

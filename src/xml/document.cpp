@@ -683,9 +683,9 @@ bool collectAttributes(Element handle, std::map<std::string, std::string>& attri
 
 bool applyVariantSuffix(Element element, std::string_view attribute, const std::string& suffix) {
   std::string value = getAttribute(element, attribute);
-  if (value.empty()) return true;
+  if (value.empty()) return false;
   setAttribute(element, attribute, variantFileName(value, suffix));
-  return false;
+  return true;
 }
 
 }  // namespace qorbb

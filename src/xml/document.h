@@ -154,8 +154,8 @@ Element nextElementInDocumentOrder(Element element);
 // the map untouched, for a null element.
 bool collectAttributes(Element element, std::map<std::string, std::string>& attributes);
 
-// Rewrites a file-path attribute to its variant file name. True, and nothing
-// changed, when the attribute is empty.
+// Rewrites a file-path attribute to its variant file name. False, and
+// nothing changed, when the attribute is empty.
 [[nodiscard]] bool applyVariantSuffix(Element element, std::string_view attribute, const std::string& suffix);
 
 }  // namespace qorbb

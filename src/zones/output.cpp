@@ -13,28 +13,28 @@ namespace {
 
 namespace zoneFile = names::zone;
 
-// Rewrites a file path of the element to its variant file name. True (after
-// event 1064) when the element has no such path.
-bool suffixPath(Element element, std::string_view attribute, const std::string& suffix, EventSink& events) {
-  if (!applyVariantSuffix(element, attribute, suffix)) return false;
+// Rewrites a file path of the element to its variant file name. Failed
+// (after event 1064) when the element has no such path.
+Status suffixPath(Element element, std::string_view attribute, const std::string& suffix, EventSink& events) {
+  if (applyVariantSuffix(element, attribute, suffix)) return Status::ok;
   events.report(Event::variantPathEmpty, {elementName(element), std::string(attribute)});
-  return true;
+  return Status::failed;
 }
 
 Element firstBorder(const CXmlDoc& copy) {
   return findChild(findChild(copy.rootElement(zoneFile::root), zoneFile::thermalBlockConnections), zoneFile::border);
 }
 
-// Points every block at its variant geometry file. True (after event 1064)
-// when a block names none.
-bool rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix, EventSink& events) {
-  bool failed = false;
+// Points every block at its variant geometry file. Failed (after event
+// 1064) when a block names none.
+Status rewriteBlockInputs(CXmlDoc& copy, const std::string& suffix, EventSink& events) {
+  Status status = Status::ok;
   Element blocks = findChild(copy.rootElement(zoneFile::root), zoneFile::thermalBlocks);
   for (Element block = findChild(blocks, zoneFile::thermalBlock); block;
        block = findNextSibling(block, zoneFile::thermalBlock)) {
-    if (suffixPath(block, zoneFile::input, suffix, events)) failed = true;
+    status |= suffixPath(block, zoneFile::input, suffix, events);
   }
-  return failed;
+  return status;
 }
 
 // Names the construction of every border next to a semiheated block (the
@@ -73,19 +73,21 @@ void markBorderPartNames(const CXmlDoc& copy, const std::map<std::string, int>& 
 
 }  // namespace
 
-bool writeZoneFiles(Model& model, const Settings& settings, const FenestrationRows& rowOf, const Variants& variants,
-                    std::vector<std::string>& dataFiles, std::vector<std::string>& resultFiles, ModelFiles& files,
-                    EventSink& events) {
-  bool failed = false;
+Status writeZoneFiles(Model& model, const Settings& settings, const FenestrationRows& rowOf, const Variants& variants,
+                      std::vector<std::string>& dataFiles, std::vector<std::string>& resultFiles, ModelFiles& files,
+                      EventSink& events) {
+  Status status = Status::ok;
   for (const std::string& suffix : variants.suffixes) {
     CXmlDoc copy = model.zones.deepCopy();
     Element io = findChild(copy.rootElement(zoneFile::root), zoneFile::io);
-    if (io && (suffixPath(io, zoneFile::output, suffix, events) || suffixPath(io, zoneFile::log, suffix, events))) {
-      failed = true;
+    // The log path is looked at only once the output path was rewritten.
+    if (io && (suffixPath(io, zoneFile::output, suffix, events) == Status::failed ||
+               suffixPath(io, zoneFile::log, suffix, events) == Status::failed)) {
+      status = Status::failed;
       continue;
     }
-    if (rewriteBlockInputs(copy, suffix, events)) {
-      failed = true;
+    if (rewriteBlockInputs(copy, suffix, events) == Status::failed) {
+      status = Status::failed;
       continue;
     }
     if (model.geometries.size() > 1) resultFiles.push_back(getAttribute(io, zoneFile::output));
@@ -97,10 +99,10 @@ bool writeZoneFiles(Model& model, const Settings& settings, const FenestrationRo
       dataFiles.push_back(target);
     } else {
       events.report(Event::outputNotSaved, {target});
-      failed = true;
+      status = Status::failed;
     }
   }
-  return failed;
+  return status;
 }
 
 }  // namespace qorbb

@@ -32,10 +32,9 @@ struct Model : Geometries {
                                   EventSink& events);
 
 // Saves one baseline zone file per variant, entering each in dataFiles and,
-// with several geometry files, its result file in resultFiles. True on
-// failure.
-[[nodiscard]] bool writeZoneFiles(Model& model, const Settings& settings, const FenestrationRows& rowOf, const Variants& variants,
-                    std::vector<std::string>& dataFiles, std::vector<std::string>& resultFiles, ModelFiles& files,
-                    EventSink& events);
+// with several geometry files, its result file in resultFiles.
+[[nodiscard]] Status writeZoneFiles(Model& model, const Settings& settings, const FenestrationRows& rowOf,
+                                    const Variants& variants, std::vector<std::string>& dataFiles,
+                                    std::vector<std::string>& resultFiles, ModelFiles& files, EventSink& events);
 
 }  // namespace qorbb

@@ -39,7 +39,7 @@ class AreaAdjustment : public ::testing::Test {
     int index = -1;
     ASSERT_EQ(run.readGeometryFile(file, index), Status::ok);
   }
-  bool adjust() {
+  Status adjust() {
     AreaSummary& areas = run.model.areas;
     if (areas.roofArea > 0.000001) areas.skylightRoofRatio = areas.skylightArea / areas.roofArea;
     return run.writeBaselineGeometry();
@@ -66,7 +66,7 @@ TEST_F(AreaAdjustment, HalfGlazedFacadeGoesToFortyPercent) {
                 <building_part name="g" area="50" orientation="south" ashraetype="mfother"/>
                 <building_part name="door" area="2.50" orientation="south" ashraetype="opaquedoorswing"/>
                 <building_part name="w" area="30.0" orientation="sog_0_to_1m"/>)");
-  ASSERT_FALSE(adjust());
+  ASSERT_EQ(adjust(), Status::ok);
   auto p = parts(0);
   ASSERT_EQ(p.size(), 4u);
   EXPECT_EQ(p[0].at("name"), "walls_steel_framed_nr");
@@ -83,7 +83,7 @@ TEST_F(AreaAdjustment, HalfGlazedFacadeGoesToFortyPercent) {
 TEST_F(AreaAdjustment, FortyPercentExactlyRewritesNoArea) {
   block("a", R"(<building_part name="w" area="60.0" orientation="north"/>
                 <building_part name="g" area="40.00" orientation="north"/>)");
-  ASSERT_FALSE(adjust());
+  ASSERT_EQ(adjust(), Status::ok);
   auto p = parts(0);
   EXPECT_EQ(p[0].at("area"), "60.0");
   EXPECT_EQ(p[1].at("area"), "40.00");
@@ -99,7 +99,7 @@ TEST_F(AreaAdjustment, WallsBetweenScaledAndUnscaledSectorsTakeTheirShare) {
                 <building_part name="w" area="30" orientation="north" rotate="22.5"/>
                 <building_part name="w" area="15.00" orientation="east"/>
                 <building_part name="g" area="70" orientation="north" ashraetype="mfother"/>)");
-  ASSERT_FALSE(adjust());
+  ASSERT_EQ(adjust(), Status::ok);
   auto p = parts(0);
   EXPECT_NEAR(areaOf(p[0]), 42, 1e-9);
   EXPECT_NEAR(areaOf(p[1]), 33, 1e-9);  // 1.1 times: half at 1.2, half unscaled
@@ -113,7 +113,7 @@ TEST_F(AreaAdjustment, GlassOnlyFacadesGetNewWallsPerDocumentAndSector) {
                 <building_part name="g" area="4" orientation="north" lowest_level="0.5" highest_level="1.5"/>
                 <building_part name="g" area="5" orientation="east"/>)");
   block("b", R"(<building_part name="g" area="15" orientation="north"/>)", "semiheated");
-  ASSERT_FALSE(adjust());
+  ASSERT_EQ(adjust(), Status::ok);
   EXPECT_NEAR(areaOf(parts(0)[0]), 4, 1e-9);
   EXPECT_NEAR(areaOf(parts(1)[0]), 6, 1e-9);
   // Each new wall carries 60 % of its own document's glass of the sector,
@@ -138,7 +138,7 @@ TEST_F(AreaAdjustment, GlassOnlyFacadesGetNewWallsPerDocumentAndSector) {
 TEST_F(AreaAdjustment, SkylightsOverTheLimitGrowTheRoofs) {
   block("a", R"(<building_part name="w" area="90" orientation="roof"/>
                 <building_part name="sky" area="10" orientation="roof"/>)");
-  ASSERT_FALSE(adjust());
+  ASSERT_EQ(adjust(), Status::ok);
   auto p = parts(0);
   ASSERT_EQ(p.size(), 2u);
   EXPECT_NEAR(areaOf(p[0]), 95, 1e-9);
@@ -150,7 +150,7 @@ TEST_F(AreaAdjustment, SkylightsWithoutRoofGiveEachDocumentTheRoofItsOwnSkylight
   block("a", R"(<building_part name="sky" area="6" orientation="roof"/>)");
   block("b", R"(<building_part name="sky" area="4" orientation="roof"/>)", "semiheated");
   block("c", R"(<building_part name="w" area="20" orientation="south"/>)");
-  ASSERT_FALSE(adjust());
+  ASSERT_EQ(adjust(), Status::ok);
   EXPECT_NEAR(areaOf(parts(0)[0]), 0.3, 1e-12);
   EXPECT_NEAR(areaOf(parts(1)[0]), 0.2, 1e-12);
   // No part built from a wall construction has a level: the roof takes the
@@ -178,7 +178,7 @@ TEST_F(AreaAdjustment, SkylightsWithoutRoofGiveEachDocumentTheRoofItsOwnSkylight
 TEST_F(AreaAdjustment, AddedRoofStandsAtTheTopOfTheBuilding) {
   block("a", R"(<building_part name="sky" area="10" orientation="roof" highest_level="40"/>
                 <building_part name="w" area="20" orientation="south" highest_level="12"/>)");
-  ASSERT_FALSE(adjust());
+  ASSERT_EQ(adjust(), Status::ok);
   EXPECT_NE(written("a").find(R"(<building_part name="roofs_ins_above_deck_nr" orientation="roof" area="9.5" )"
                               R"(lowest_level="12" highest_level="12"/>)"),
             std::string::npos)
@@ -193,7 +193,7 @@ TEST_F(AreaAdjustment, LevelsThatAreNoFiniteNumberCountAsNone) {
                 <building_part name="w" area="2" orientation="south" highest_level="12"/>)");
   // The glass-only north facade gains a wall between the finite levels of its
   // windows; the roof added for the skylights stands at the top finite level.
-  ASSERT_FALSE(adjust());
+  ASSERT_EQ(adjust(), Status::ok);
   const std::string a = written("a");
   EXPECT_NE(a.find(R"(<building_part name="walls_steel_framed_nr" orientation="north" area="6.8" )"
                    R"(lowest_level="1" highest_level="2"/>)"),

@@ -64,7 +64,7 @@ TEST_F(GeometryOutput, VariantsTurnTheBuildingByQuarterTurnsOnItsOwnRotation) {
     SCOPED_TRACE(c.building);
     SetUp();
     block("a", c.building);
-    ASSERT_FALSE(run.writeBaselineGeometry());
+    ASSERT_EQ(run.writeBaselineGeometry(), Status::ok);
     std::vector<std::string> rotations;
     for (const std::string& s : run.outputs.variants.suffixes) rotations.push_back(rotateOf("a" + s + ".xml"));
     EXPECT_EQ(rotations, c.rotations);
@@ -76,7 +76,7 @@ TEST_F(GeometryOutput, VariantsTurnTheBuildingByQuarterTurnsOnItsOwnRotation) {
 TEST_F(GeometryOutput, UnrotatedVariantCarriesTheSingleSuffixEverywhere) {
   run.outputs.variants.suffixes = {"_b"};
   block("a", R"(rotate="400")");
-  ASSERT_FALSE(run.writeBaselineGeometry());
+  ASSERT_EQ(run.writeBaselineGeometry(), Status::ok);
   EXPECT_EQ(rotateOf("a_b.xml"), "40");
   CXmlDoc doc;
   Element paths = io("a_b.xml", doc);
@@ -89,7 +89,7 @@ TEST_F(GeometryOutput, MissingIoPathFailsEveryVariantOfItsDocumentOnly) {
   block("a", "");
   block("b", "", " log=\"\"");
   block("c", "");
-  EXPECT_TRUE(run.writeBaselineGeometry());
+  EXPECT_EQ(run.writeBaselineGeometry(), Status::failed);
   const std::string bName = (dir / "b.xml").string();
   EXPECT_EQ(run.log(), std::vector<LogEvent>(4, LogEvent{1067, {bName, "log"}}));
   for (const std::string& s : run.outputs.variants.suffixes) {
@@ -105,7 +105,7 @@ TEST_F(GeometryOutput, MissingIoPathFailsEveryVariantOfItsDocumentOnly) {
 
 TEST_F(GeometryOutput, EveryWrittenPartNameCountsAsUsedExistingPartsIncluded) {
   block("a", "");
-  ASSERT_FALSE(run.writeBaselineGeometry());
+  ASSERT_EQ(run.writeBaselineGeometry(), Status::ok);
   const auto& used = run.model.materialFiles[0].usedPartNames;
   EXPECT_EQ(used, (std::unordered_set<std::string>{"walls_steel_framed_nr", "old"}));
 }
@@ -113,7 +113,7 @@ TEST_F(GeometryOutput, EveryWrittenPartNameCountsAsUsedExistingPartsIncluded) {
 TEST_F(GeometryOutput, VariantThatCannotBeSavedIsReportedAndTheOthersWritten) {
   block("a", "");
   fs::create_directory(dir / "a_90.xml");
-  EXPECT_TRUE(run.writeBaselineGeometry());
+  EXPECT_EQ(run.writeBaselineGeometry(), Status::failed);
   EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1016, {(dir / "a_90.xml").string()}}}));
   EXPECT_TRUE(fs::is_regular_file(dir / "a_0.xml"));
   EXPECT_TRUE(fs::is_regular_file(dir / "a_180.xml"));

@@ -262,7 +262,7 @@ class BareMaterialFile : public ::testing::Test {
 
 TEST_F(BareMaterialFile, WithoutMaterialsTheTemplatesFindNoConductivity) {
   MUTData& mut = read(R"(<mutdata><version value="5"/><building_parts/></mutdata>)");
-  EXPECT_FALSE(run.applyBaselineConstructions());
+  EXPECT_EQ(run.applyBaselineConstructions(), Status::ok);
   const std::string path = mut.path();
   EXPECT_EQ(events(2014), (std::vector<LogEvent>{{2014, {path, "bb_roof_membrane"}},
                                                  {2014, {path, "bb_steel"}},
@@ -283,7 +283,7 @@ TEST_F(BareMaterialFile, WithoutBuildingPartsEveryTemplateFails) {
   MUTData& mut = read(R"(<mutdata><version value="5"/><materials/></mutdata>)");
   // A border construction the file lacks: an entry without element.
   mut.parts["door"].occupancies.insert("semiheated");
-  EXPECT_TRUE(run.applyBaselineConstructions());
+  EXPECT_EQ(run.applyBaselineConstructions(), Status::failed);
   EXPECT_EQ(events(1059), std::vector<LogEvent>(5, LogEvent{1059, {"table_5_5_5", "", "nonres"}}));
   EXPECT_EQ(events(1063), std::vector<LogEvent>(5, LogEvent{1063, {""}}));
   EXPECT_EQ(run.log().size(), 10u);

@@ -319,7 +319,7 @@ TEST_F(Sizing, ANeededLayerStaysHoweverThinAndOnlyANeedlessOneIsDropped) {
                              R"(</part_templates>)"));
     MUTData& mut = useMaterials(materialsWith(""));
     mut.occupancies.insert("nonresidential");
-    EXPECT_FALSE(run.applyBaselineConstructions());
+    EXPECT_EQ(run.applyBaselineConstructions(), Status::ok);
     Element copy = partNamed(mut, "walls_below_grade_nr");
     ASSERT_TRUE(copy);
     Element layer = insulationLayer(copy);
@@ -391,7 +391,7 @@ void checkTemplatesOfEveryClimateZone(Sizing& test, const fs::path& settingsFile
     test.useSettingsFile(settingsFile, zone);
     MUTData& mut = test.useMaterials(materialsWith(""), zone + ".xml");
     for (auto [occupancy, column] : occupancies) mut.occupancies.insert(occupancy);
-    EXPECT_FALSE(test.run.applyBaselineConstructions());
+    EXPECT_EQ(test.run.applyBaselineConstructions(), Status::ok);
 
     for (Element tmpl = findChild(findChild(findChild(ashrae, "part_templates"), "building_parts"), "wall"); tmpl;
          tmpl = findNextSibling(tmpl, "wall")) {
@@ -477,7 +477,7 @@ TEST_F(Sizing, ExampleOfficeFiguresOfZonesFiveAndSix) {
     useSettingsFile(fixturePath("settings/ashrae-90.1-2007-si.xml"), c.zone);
     MUTData& mut = useMaterials(materialsWith(""));
     mut.occupancies = {"nonresidential", "semiheated"};
-    run.applyBaselineConstructions();
+    ASSERT_EQ(run.applyBaselineConstructions(), Status::ok);
     Element layer = insulationLayer(partNamed(mut, c.part));
     if (c.thickness == 0) {
       EXPECT_FALSE(layer);

@@ -62,14 +62,14 @@ TEST_F(MaterialOutput, EveryFileIsSavedOnceEvenWhenOneFails) {
   read("c.xml", doc);
   // The target of the second file is taken by a folder.
   fs::create_directory(dir / "plain_b");
-  EXPECT_TRUE(run.saveMaterialFiles());
+  EXPECT_EQ(run.saveMaterialFiles(), Status::failed);
   EXPECT_TRUE(fs::is_regular_file(dir / "a_b.xml"));
   EXPECT_TRUE(fs::is_regular_file(dir / "c_b.xml"));
   EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1016, {(dir / "plain_b").string()}}}));
 
   fs::remove(dir / "plain_b");
   run.events.clear();
-  EXPECT_FALSE(run.saveMaterialFiles());
+  EXPECT_EQ(run.saveMaterialFiles(), Status::ok);
   EXPECT_TRUE(fs::is_regular_file(dir / "plain_b"));
   EXPECT_TRUE(run.log().empty());
   // Written back with the two-space indentation of every model file.

@@ -57,7 +57,7 @@ class WindowCopies : public ::testing::Test {
 
   // The copies of the construction, with the settings and climate table the
   // run has read.
-  bool buildCopies() {
+  Status buildCopies() {
     return buildBaselineWindowParts(run.job.settings, climateTable(run.job.settings, run.job.climateZone),
                                     run.rows(), *mut, *entry, run.events);
   }
@@ -70,7 +70,7 @@ class WindowCopies : public ::testing::Test {
 TEST_F(WindowCopies, OneCopyPerOccupancyAndClassWithTheTableValues) {
   entry->occupancies = {"residential", "nonresidential"};
   entry->ashraeTypes = {11, 8};
-  EXPECT_TRUE(buildCopies());
+  EXPECT_EQ(buildCopies(), Status::failed);
 
   using Attributes = std::map<std::string, std::string>;
   const std::vector<Attributes> expected = {
@@ -97,7 +97,7 @@ TEST_F(WindowCopies, FaultsStopTheCombinationOrTheConstruction) {
   // the occupancies before it stay.
   entry->occupancies = {"nonresidential", "zoo"};
   entry->ashraeTypes = {8};
-  EXPECT_TRUE(buildCopies());
+  EXPECT_EQ(buildCopies(), Status::failed);
   EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1057, {mut->path(), "zoo"}}}));
   ASSERT_EQ(constructions().size(), 2u);
   EXPECT_EQ(constructions()[1].at("name"), "glazing_fnm_nr");
@@ -106,7 +106,7 @@ TEST_F(WindowCopies, FaultsStopTheCombinationOrTheConstruction) {
   run.events.clear();
   entry->occupancies = {"nonresidential"};
   entry->ashraeTypes = {0, 11};
-  EXPECT_TRUE(buildCopies());
+  EXPECT_EQ(buildCopies(), Status::failed);
   EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1058, {}}}));
   ASSERT_EQ(constructions().size(), 3u);
   EXPECT_EQ(constructions()[2].at("name"), "glazing_fmo_nr");
@@ -136,14 +136,14 @@ TEST_F(WindowCopies, TableValuesThatAreNoFiniteNumberAreRefusedLikeUnusableOnes)
     load(settings);
     entry->occupancies = {"semiheated"};
     entry->ashraeTypes = {11};
-    EXPECT_TRUE(buildCopies());
+    EXPECT_EQ(buildCopies(), Status::failed);
     EXPECT_EQ(constructions().size(), 1u);
     EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1059, {"table_5_5_5", "fenestr_metal_other", c.column}}}));
   }
 }
 
 TEST_F(WindowCopies, UnusedConstructionGetsNoCopy) {
-  EXPECT_FALSE(buildCopies());
+  EXPECT_EQ(buildCopies(), Status::ok);
   EXPECT_EQ(constructions().size(), 1u);
   EXPECT_TRUE(run.log().empty());
 }

@@ -40,7 +40,7 @@ FenestrationRows TestRun::rows() {
   return fenestrationRows(climateTable(job.settings, job.climateZone), fenestration());
 }
 
-bool TestRun::applyBaselineConstructions() {
+Status TestRun::applyBaselineConstructions() {
   const FenestrationRows rowOf = rows();
   const Element windowTemplate =
       findChild(findChild(partTemplates(job.settingsDocument), "building_parts"), "window");
@@ -50,20 +50,20 @@ bool TestRun::applyBaselineConstructions() {
                                            events);
 }
 
-bool TestRun::writeBaselineGeometry() {
+Status TestRun::writeBaselineGeometry() {
   outputs.variants.singleSuffix = job.singleSuffix;
   const FenestrationRows rowOf = rows();
   return qorbb::writeBaselineGeometry(model, job.settings, rowOf, model.fenestration, outputs.variants,
                                       outputs.resultFiles, files, events);
 }
 
-bool TestRun::writeZoneFiles() {
+Status TestRun::writeZoneFiles() {
   outputs.variants.singleSuffix = job.singleSuffix;
   return qorbb::writeZoneFiles(model, job.settings, rows(), outputs.variants, outputs.dataFiles,
                                outputs.resultFiles, files, events);
 }
 
-bool TestRun::saveMaterialFiles() {
+Status TestRun::saveMaterialFiles() {
   return qorbb::saveMaterialFiles(model.materialFiles, job.singleSuffix, files, events);
 }
 

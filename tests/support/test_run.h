@@ -27,10 +27,10 @@ class TestRun : public RunContext {
 
   // The steps of the output phase, with the variants outputs.variants names
   // and the single suffix of job.
-  bool applyBaselineConstructions();
-  bool writeBaselineGeometry();
-  bool writeZoneFiles();
-  bool saveMaterialFiles();
+  Status applyBaselineConstructions();
+  Status writeBaselineGeometry();
+  Status writeZoneFiles();
+  Status saveMaterialFiles();
 
   const std::vector<LogEvent>& log() const { return events.events(); }
   // A fresh context, as the next run starts from.

@@ -374,15 +374,15 @@ TEST(Document, ApplyVariantSuffixRewritesPathsOrReports1064) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     setAttribute(io, "output", c.value);
-    EXPECT_FALSE(applyVariantSuffix(io, "output", "_b"));
+    EXPECT_TRUE(applyVariantSuffix(io, "output", "_b"));
     EXPECT_EQ(getAttribute(io, "output"), c.result);
   }
   EXPECT_TRUE(run.log().empty());
 
   setAttribute(io, "log", "");
-  EXPECT_TRUE(applyVariantSuffix(io, "log", "_b"));
-  EXPECT_TRUE(applyVariantSuffix(io, "input", "_b"));
-  EXPECT_TRUE(applyVariantSuffix(nullptr, "input", "_b"));
+  EXPECT_FALSE(applyVariantSuffix(io, "log", "_b"));
+  EXPECT_FALSE(applyVariantSuffix(io, "input", "_b"));
+  EXPECT_FALSE(applyVariantSuffix(nullptr, "input", "_b"));
   EXPECT_EQ(getAttribute(io, "log"), "");
   EXPECT_TRUE(run.log().empty());
   std::map<std::string, std::string> attributes;

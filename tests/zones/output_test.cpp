@@ -44,7 +44,7 @@ TEST_F(ZoneOutput, GapInThePathsFailsEveryVariant) {
     SCOPED_TRACE(c.body);
     SetUp();
     zones(c.body);
-    EXPECT_TRUE(run.writeZoneFiles());
+    EXPECT_EQ(run.writeZoneFiles(), Status::failed);
     EXPECT_EQ(run.log(), std::vector<LogEvent>(4, c.event));
     EXPECT_TRUE(run.outputs.dataFiles.empty());
     EXPECT_TRUE(run.outputs.resultFiles.empty());
@@ -54,7 +54,7 @@ TEST_F(ZoneOutput, GapInThePathsFailsEveryVariant) {
 
 TEST_F(ZoneOutput, ZoneFileWithoutIoIsWrittenForEveryVariant) {
   zones(R"(<thermal_blocks><thermal_block input="a.xml"/><thermal_block input="dir.v2/b"/></thermal_blocks>)");
-  EXPECT_FALSE(run.writeZoneFiles());
+  EXPECT_EQ(run.writeZoneFiles(), Status::ok);
   EXPECT_TRUE(run.log().empty());
   const auto& suffixes = run.outputs.variants.suffixes;
   std::vector<std::string> targets;
@@ -71,7 +71,7 @@ TEST_F(ZoneOutput, ZoneFileWithoutIoIsWrittenForEveryVariant) {
 TEST_F(ZoneOutput, ZoneVariantThatCannotBeSavedIsReportedAndTheOthersWritten) {
   zones(R"(<io output="r.xml" log="l.log"/><thermal_blocks><thermal_block input="a.xml"/></thermal_blocks>)");
   fs::create_directory(target("_180"));
-  EXPECT_TRUE(run.writeZoneFiles());
+  EXPECT_EQ(run.writeZoneFiles(), Status::failed);
   EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1016, {target("_180")}}}));
   EXPECT_EQ(run.outputs.dataFiles, (std::vector<std::string>{target("_0"), target("_90"), target("_270")}));
   // The result paths of all four variants, the unsaved one included.
