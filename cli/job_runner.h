@@ -45,7 +45,7 @@ std::string jsonOutcomeLine(const std::string& jobPath, int result, const std::s
 // complete (a core that called exit, as a Fortran STOP does, or crashed).
 inline constexpr char kOutcomeEnd = '\0';
 // Takes the end mark off a job process's output; false when it is not there.
-bool takeOutcomeEnd(std::string& output);
+[[nodiscard]] bool takeOutcomeEnd(std::string& output);
 // The outcome of a job whose process ended without its whole outcome:
 // result 2, "ended abnormally", with how it ended; the words it sent first
 // come before.

@@ -30,9 +30,9 @@ AshraeType classifyPart(Element part, Element construction);
 // The two compass sectors a part's direction lies between and their weights.
 // The azimuth is normalised into [0, 360). Reports 1064 and returns false
 // when the orientation is not a compass name.
-bool sectorSplit(Element part, SectorSplit& split, EventSink& events);
+[[nodiscard]] bool sectorSplit(Element part, SectorSplit& split, EventSink& events);
 // The same without an event.
-bool sectorSplitSilently(Element part, SectorSplit& split);
+[[nodiscard]] bool sectorSplitSilently(Element part, SectorSplit& split);
 // Adds a part's area to the building's sums and, by sector, to own: the
 // walls and windows of its own document.
 void accountPart(Element part, Element construction, AshraeType type, double area, AreaSummary& summary,

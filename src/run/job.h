@@ -35,7 +35,7 @@ struct JobFile {
 
 // Reads the job file at path; a file that cannot be read gives read false
 // and every field empty.
-JobFile readJob(const std::string& path);
+[[nodiscard]] JobFile readJob(const std::string& path);
 
 // Reports what the job file lacks (and a version other than 2): failed when
 // the run cannot go on.
@@ -59,7 +59,7 @@ enum class ModelReach { settingsOnly, whole };
 // are taken from baseFolder (empty: the working folder), the paths inside
 // the files included; the events of the reading go to events. Nothing else
 // is read or changed: two readings at once are independent.
-ModelRead readModel(const std::filesystem::path& baseFolder, const JobFile& job, EventSink& events,
-                    ModelReach reach = ModelReach::whole);
+[[nodiscard]] ModelRead readModel(const std::filesystem::path& baseFolder, const JobFile& job, EventSink& events,
+                                  ModelReach reach = ModelReach::whole);
 
 }  // namespace qorbb

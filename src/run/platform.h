@@ -83,11 +83,11 @@ std::string saveTarget(const std::string& path);
 FileHandle createTemporaryFile(const std::string& target, std::string& temporaryPath);
 
 // Writes every byte. False on any error: a full disk, a file-size limit.
-bool writeFile(FileHandle file, const char* data, std::size_t size);
+[[nodiscard]] bool writeFile(FileHandle file, const char* data, std::size_t size);
 
 // Flushes the file's contents to the disk and closes it. False when the
 // flush or the close fails; the file is closed in every case.
-bool syncAndCloseFile(FileHandle file);
+[[nodiscard]] bool syncAndCloseFile(FileHandle file);
 
 // Closes the file without flushing it (a write given up).
 void closeFile(FileHandle file);
@@ -95,9 +95,9 @@ void closeFile(FileHandle file);
 // Puts the file at from in the place of target in one step: a reader sees
 // either the earlier target or the new file, never a mix. False when the
 // rename fails, and then both files are as they were.
-bool replaceFile(const std::string& from, const std::string& target);
+[[nodiscard]] bool replaceFile(const std::string& from, const std::string& target);
 
 // Removes a file. False when it could not be removed.
-bool removeFile(const std::string& path);
+[[nodiscard]] bool removeFile(const std::string& path);
 
 }  // namespace qorbb::platform

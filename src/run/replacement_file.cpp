@@ -47,7 +47,9 @@ bool ReplacementFile::commit() noexcept {
 void ReplacementFile::abandon() noexcept {
   if (file_ != platform::noFile) platform::closeFile(std::exchange(file_, platform::noFile));
   if (!temporary_.empty()) {
-    platform::removeFile(temporary_);
+    // The target is untouched either way; a temporary file that cannot be
+    // removed is left behind, and nothing more can be done about it here.
+    (void)platform::removeFile(temporary_);
     temporary_.clear();
   }
   failed_ = true;

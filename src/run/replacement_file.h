@@ -26,7 +26,7 @@ class ReplacementFile final : public OutputSink {
   // False once anything failed (also when the temporary file could not be
   // created); later writes are then ignored.
   bool good() const noexcept override { return (file_ != platform::noFile || finished_) && !failed_; }
-  bool write(const char* data, std::size_t size) noexcept override;
+  [[nodiscard]] bool write(const char* data, std::size_t size) noexcept override;
   // Marks the replacement as failed: commit will refuse it.
   void fail() noexcept { failed_ = true; }
 
@@ -34,12 +34,12 @@ class ReplacementFile final : public OutputSink {
   // target untouched until commit: several files can be made complete
   // before any of them takes its target's place. No write is taken after
   // it. False when anything failed; the temporary file is then removed.
-  bool finish() noexcept;
+  [[nodiscard]] bool finish() noexcept;
 
   // Finishes the file when that was not done and renames it over the
   // target. False when anything failed on the way; the temporary file is
   // then removed and the target untouched.
-  bool commit() noexcept override;
+  [[nodiscard]] bool commit() noexcept override;
 
   // The file the replacement takes the place of: the target given, or the
   // file at the end of its symbolic links.

@@ -13,7 +13,7 @@ namespace qorbb {
 // Saves bytes as the file at path (UTF-8 text), all or nothing. False when
 // the file could not be saved; it is then as it was, absent or its earlier
 // complete file.
-bool saveFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool saveFile(const std::string& path, std::string_view bytes);
 
 struct FileContent {
   std::string path;  // UTF-8 text

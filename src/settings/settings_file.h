@@ -25,10 +25,11 @@ struct SettingsFile {
 
 // Reads the settings file at path, reporting what is out of range; none
 // (after event 1008) when it cannot be read.
-std::optional<SettingsFile> readSettingsFile(const std::string& path, EventSink& events);
+[[nodiscard]] std::optional<SettingsFile> readSettingsFile(const std::string& path, EventSink& events);
 // The same for the file that the job names path, opened where files locate
 // it and entered among the files read.
-std::optional<SettingsFile> readSettingsFile(const std::string& path, ModelFiles& files, EventSink& events);
+[[nodiscard]] std::optional<SettingsFile> readSettingsFile(const std::string& path, ModelFiles& files,
+                                                         EventSink& events);
 // The same for the text of a settings file that the caller read itself,
 // named name in the events and the document.
 std::optional<SettingsFile> readSettingsText(std::string_view text, const std::string& name, EventSink& events);

@@ -11,10 +11,10 @@ class OutputSink {
  public:
   // False once anything failed; later writes are then ignored.
   virtual bool good() const noexcept = 0;
-  virtual bool write(const char* data, std::size_t size) noexcept = 0;
+  [[nodiscard]] virtual bool write(const char* data, std::size_t size) noexcept = 0;
   // The bytes written are the whole output. False when anything failed on
   // the way; nothing of the output is then kept.
-  virtual bool commit() noexcept = 0;
+  [[nodiscard]] virtual bool commit() noexcept = 0;
 
  protected:
   ~OutputSink() = default;

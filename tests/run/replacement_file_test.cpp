@@ -164,7 +164,8 @@ TEST(ReplacementFile, ThroughSymbolicLinksTheLinkedFileIsReplaced) {
     bool committed = false;
     {
       ReplacementFile file(target);
-      file.write("new text", 8);
+      // A write that failed shows in the commit.
+      (void)file.write("new text", 8);
       committed = file.commit();
     }
     EXPECT_EQ(committed, c.linked != nullptr);
