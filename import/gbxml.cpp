@@ -1,8 +1,5 @@
 // Reading a gbXML building into the plain records of a qorbb model: the
 // document, its units and its polygons.
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -25,25 +22,6 @@ namespace qorbb::import {
 namespace gbxml {
 namespace {
 
-struct DocFree {
-  void operator()(xmlDoc* doc) const noexcept { xmlFreeDoc(doc); }
-};
-struct CtxtFree {
-  void operator()(xmlParserCtxt* ctxt) const noexcept { xmlFreeParserCtxt(ctxt); }
-};
-struct XmlCharFree {
-  void operator()(xmlChar* text) const noexcept { xmlFree(text); }
-};
-using Doc = std::unique_ptr<xmlDoc, DocFree>;
-using XmlText = std::unique_ptr<xmlChar, XmlCharFree>;
-
-// libxml2 pulls the bytes of the opened gbXML file through this.
-int readFromStream(void* context, char* buffer, int length) {
-  auto* stream = static_cast<std::ifstream*>(context);
-  stream->read(buffer, length);
-  return stream->bad() ? -1 : static_cast<int>(stream->gcount());
-}
-
 std::string trimmed(const char* message) {
   std::string s(message);
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
@@ -52,40 +30,25 @@ std::string trimmed(const char* message) {
 
 }  // namespace
 
-bool named(Node node, std::string_view name) {
-  return node && node->type == XML_ELEMENT_NODE &&
-         std::string_view(reinterpret_cast<const char*>(node->name)) == name;
-}
+bool named(Node node, std::string_view name) { return elementNameIs(node, name); }
 
 std::vector<Node> children(Node parent, std::string_view name) {
   std::vector<Node> out;
-  if (!parent) return out;
-  for (Node c = parent->children; c; c = c->next)
-    if (named(c, name)) out.push_back(c);
+  for (Node c = findChild(parent, name); c; c = findNextSibling(c, name)) out.push_back(c);
   return out;
 }
 
-Node child(Node parent, std::string_view name) {
-  if (!parent) return nullptr;
-  for (Node c = parent->children; c; c = c->next)
-    if (named(c, name)) return c;
-  return nullptr;
-}
+Node child(Node parent, std::string_view name) { return findChild(parent, name); }
 
-std::string attribute(Node node, const char* name) {
-  if (!node) return {};
-  XmlText value(xmlGetProp(node, reinterpret_cast<const xmlChar*>(name)));
-  return value ? std::string(reinterpret_cast<const char*>(value.get())) : std::string();
-}
+std::string attribute(Node node, const char* name) { return getAttribute(node, name); }
 
+// An attribute the element carries, or one its document type gives a value.
 bool hasAttribute(Node node, const char* name) {
-  return node && xmlHasProp(node, reinterpret_cast<const xmlChar*>(name)) != nullptr;
+  return qorbb::hasAttribute(node, name) || hasAttributeText(node, name);
 }
 
 std::string text(Node node) {
-  if (!node) return {};
-  XmlText value(xmlNodeGetContent(node));
-  std::string s = value ? std::string(reinterpret_cast<const char*>(value.get())) : std::string();
+  std::string s = textContent(node);
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   while (!s.empty() && blank(s.back())) s.pop_back();
   std::size_t start = 0;
@@ -111,20 +74,20 @@ std::optional<double> Reader::valueOf(Node owner, Node element, FactorOf factorO
   auto v = number(raw);
   if (!v) {
     fail(fmt::format("{}: {} \"{}\" is not a number", describe(owner),
-                     reinterpret_cast<const char*>(element->name), raw));
+                     elementName(element), raw));
     return std::nullopt;
   }
   std::string unit = hasAttribute(element, "unit") ? attribute(element, "unit") : defaultUnit;
   auto factor = factorOf(unit);
   if (!factor) {
     fail(fmt::format("{}: {} has the unit \"{}\", which this import cannot convert",
-                     describe(owner), reinterpret_cast<const char*>(element->name), unit));
+                     describe(owner), elementName(element), unit));
     return std::nullopt;
   }
   double si = *v * *factor;
   if (!std::isfinite(si)) {
     fail(fmt::format("{}: {} \"{}\" is out of range", describe(owner),
-                     reinterpret_cast<const char*>(element->name), raw));
+                     elementName(element), raw));
     return std::nullopt;
   }
   return si;
@@ -182,7 +145,7 @@ std::optional<Point> Reader::rectangleCorner(Node owner, Node geometry, std::siz
 std::optional<std::vector<Point>> Reader::rectangle(Node owner) {
   Node geometry = child(owner, "RectangularGeometry");
   const bool opening = named(owner, "Opening");
-  Node host = opening ? owner->parent : owner;
+  Node host = opening ? parentElement(owner) : owner;
   Node hostGeometry = child(host, "RectangularGeometry");
   std::optional<Point> corner;
   std::optional<double> azimuth, tilt;
@@ -288,12 +251,6 @@ std::optional<std::vector<Point>> Reader::polygon(Node owner, bool quiet) {
 
 ImportResult Reader::read(const std::filesystem::path& input) {
   ImportResult result;
-  std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
-  if (!ctxt) {
-    result.status = 1;
-    result.message = "out of memory";
-    return result;
-  }
   // A file that is not there says nothing about gbXML.
   std::error_code missing;
   const std::filesystem::file_status found = std::filesystem::status(input, missing);
@@ -305,44 +262,29 @@ ImportResult Reader::read(const std::filesystem::path& input) {
                                                                        : "no such file");
     return result;
   }
-  // The import opens the file itself and hands libxml2 its bytes: given the
-  // path, libxml2 would read standard input for "-" and look a name up in
-  // the system's XML catalogue.
-  std::ifstream file(input, std::ios::binary);
-  if (!file.is_open()) {
-    result.status = 1;
-    result.message = fmt::format("{} cannot be read", input.string());
-    return result;
-  }
-  const int parseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-  xmlCtxtUseOptions(ctxt.get(), parseOptions);
-  // libxml2 takes paths as UTF-8 text on every platform.
-  const std::u8string path = input.u8string();
-  Doc doc(xmlCtxtReadIO(ctxt.get(), readFromStream, nullptr, &file, reinterpret_cast<const char*>(path.c_str()),
-                        nullptr, parseOptions));
-  if (!doc) {
-    const xmlError* e = xmlCtxtGetLastError(ctxt.get());
-    const bool unreadable = file.bad() || !e || !e->message || e->domain == XML_FROM_IO;
-    result.status = unreadable ? 1 : 65;
-    result.message = unreadable ? fmt::format("{} cannot be read", input.string())
-                                : fmt::format("{} is not a gbXML file: not well-formed XML at line {}: {}",
-                                              input.string(), e->line, trimmed(e->message));
+  CXmlDoc doc;
+  ForeignFileProblem problem;
+  doc.loadForeign(input, problem);
+  if (!doc.hasDocument()) {
+    result.status = problem.unreadable ? 1 : 65;
+    result.message = problem.unreadable ? fmt::format("{} cannot be read", input.string())
+                                        : fmt::format("{} is not a gbXML file: not well-formed XML at line {}: {}",
+                                                      input.string(), problem.line, trimmed(problem.message.c_str()));
     return result;
   }
   // gbXML needs no entities; refusing their declarations keeps every text of
   // the document as long as the file itself.
-  const xmlDtd* dtd = doc->intSubset;
-  if ((dtd && (dtd->entities || dtd->pentities)) || doc->extSubset) {
+  if (doc.declaresEntities()) {
     result.status = 1;
     result.message = fmt::format("{}: declares entities in a document type, which a gbXML file does not use",
                                  input.string());
     return result;
   }
-  Node root = xmlDocGetRootElement(doc.get());
+  Node root = doc.rootElement();
   if (!named(root, "gbXML")) {
     result.status = 65;
     result.message = fmt::format("{} is not a gbXML file: its root element is {}", input.string(),
-                                 root ? reinterpret_cast<const char*>(root->name) : "missing");
+                                 root ? elementName(root) : std::string("missing"));
     return result;
   }
   std::string lengthUnit = hasAttribute(root, "lengthUnit") ? attribute(root, "lengthUnit") : "Meters";
@@ -367,7 +309,7 @@ ImportResult Reader::read(const std::filesystem::path& input) {
     for (Node n : children(parent, name)) {
       std::string id = attribute(n, "id");
       if (id.empty()) {
-        fail(fmt::format("{} (line {}): no id", name, xmlGetLineNo(n)));
+        fail(fmt::format("{} (line {}): no id", name, lineNumber(n)));
         return;
       }
       map.emplace(id, n);

@@ -4,8 +4,6 @@
 // openings and thermal blocks (gbxml_surfaces.cpp).
 #pragma once
 
-#include <libxml/tree.h>
-
 #include <array>
 #include <filesystem>
 #include <map>
@@ -19,10 +17,11 @@
 
 #include "import.h"
 #include "rules.h"
+#include "xml/document.h"
 
 namespace qorbb::import::gbxml {
 
-using Node = const xmlNode*;
+using Node = Element;
 
 bool named(Node node, std::string_view name);
 std::vector<Node> children(Node parent, std::string_view name);
@@ -54,9 +53,8 @@ class Reader {
 
   std::string describe(Node node) const {
     std::string id = attribute(node, "id");
-    return id.empty() ? fmt::format("{} (line {})", reinterpret_cast<const char*>(node->name),
-                                    xmlGetLineNo(node))
-                      : fmt::format("{} {}", reinterpret_cast<const char*>(node->name), id);
+    return id.empty() ? fmt::format("{} (line {})", elementName(node), lineNumber(node))
+                      : fmt::format("{} {}", elementName(node), id);
   }
 
   // The value of element in SI by its "unit" attribute; a missing unit is the

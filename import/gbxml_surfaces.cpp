@@ -85,7 +85,7 @@ void Reader::groupBlocks(Node root, const std::vector<Node>& spaces) {
   std::map<std::string, int> blockOfZone;  // zone id, "#" for its semiheated part
   std::set<std::string> usedNames;
   auto residentialSpace = [](Node sp) {
-    return residentialBuildingType(attribute(sp->parent, "buildingType"));
+    return residentialBuildingType(attribute(parentElement(sp), "buildingType"));
   };
   auto newBlock = [&](const std::string& label, bool semi, bool residential) {
     std::string stem = fileStem(label), name = stem;
@@ -110,7 +110,7 @@ void Reader::groupBlocks(Node root, const std::vector<Node>& spaces) {
       fail(fmt::format("Zone {}: its spaces {} and {} are in buildings of types \"{}\" and \"{}\", one "
                        "residential and one not; a zone takes one occupancy",
                        zid, attribute(first->second, "id"), attribute(sp, "id"),
-                       attribute(first->second->parent, "buildingType"), attribute(sp->parent, "buildingType")));
+                       attribute(parentElement(first->second), "buildingType"), attribute(parentElement(sp), "buildingType")));
   }
   for (Node z : children(root, "Zone")) {
     std::string zid = attribute(z, "id");

@@ -391,6 +391,45 @@ void CXmlDoc::load(const std::string& filePath, const std::string& name) {
   adopt(std::move(doc), std::move(path));
 }
 
+void CXmlDoc::loadForeign(const std::filesystem::path& path, ForeignFileProblem& problem) {
+  problem = {};
+  // Opened here, as a file like any other: given the path, libxml2 would
+  // read standard input for "-" and look the name up in the system's XML
+  // catalogue.
+  std::ifstream file(path, std::ios::binary);
+  Tree doc;
+  if (file.is_open()) {
+    Parser parser = sealedParser();
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    xmlCtxtUseOptions(parser.get(), options);
+    // libxml2 takes paths as UTF-8 text on every platform.
+    const std::u8string name = path.u8string();
+    doc.reset(xmlCtxtReadIO(parser.get(), readFromStream, nullptr, &file, reinterpret_cast<const char*>(name.c_str()),
+                            nullptr, options));
+    if (!doc) {
+      const xmlError* e = xmlCtxtGetLastError(parser.get());
+      if (e && e->code == XML_ERR_NO_MEMORY) throw std::bad_alloc();
+      problem.unreadable = file.bad() || !e || !e->message || e->domain == XML_FROM_IO;
+      if (!problem.unreadable) {
+        problem.line = e->line;
+        problem.message = e->message;
+      }
+    }
+  } else {
+    problem.unreadable = true;
+  }
+  std::string name;
+  if (doc && doc->URL) name = std::string(nameOf(doc->URL));
+  adopt(std::move(doc), std::move(name));
+}
+
+bool CXmlDoc::declaresEntities() const noexcept {
+  xmlDocPtr doc = document();
+  if (!doc) return false;
+  const xmlDtd* dtd = doc->intSubset;
+  return (dtd && (dtd->entities || dtd->pentities)) || doc->extSubset;
+}
+
 void CXmlDoc::parse(std::string_view text, const std::string& fileName) {
   Tree doc;
   if (text.size() <= static_cast<std::size_t>(INT32_MAX)) {
@@ -472,6 +511,11 @@ Element CXmlDoc::rootElement(std::string_view rootName) const {
   if (!doc) return nullptr;
   xmlNodePtr root = xmlDocGetRootElement(doc);
   return root && nameOf(root->name) == rootName ? Element::of(root) : nullptr;
+}
+
+Element CXmlDoc::rootElement() const {
+  xmlDocPtr doc = document();
+  return doc ? Element::of(xmlDocGetRootElement(doc)) : nullptr;
 }
 
 Element findChild(Element parent, std::string_view name) {
@@ -602,6 +646,14 @@ Element parentElement(Element handle) {
 
 std::string elementName(Element element) {
   return element ? std::string(nameOf(nodeOf(element)->name)) : std::string();
+}
+
+long lineNumber(Element element) { return element ? xmlGetLineNo(nodeOf(element)) : 0; }
+
+std::string textContent(Element element) {
+  if (!element) return {};
+  XmlString text(xmlNodeGetContent(nodeOf(element)));
+  return std::string(text.view());
 }
 
 bool elementNameIs(Element element, std::string_view name) { return element && nameOf(nodeOf(element)->name) == name; }

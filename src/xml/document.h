@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,15 @@ class Element {
   _xmlNode* node_ = nullptr;
 };
 
+// Why a file of another format found no document: it could not be read
+// (or only in part), or its text is not well-formed XML, at line, in
+// libxml2's words.
+struct ForeignFileProblem {
+  bool unreadable = false;
+  int line = 0;
+  std::string message;
+};
+
 // Handle on one parsed document. Copies share the tree; the last handle that
 // lets go frees it. A handle may hold no document (never loaded, or a failed
 // load): every lookup through it then finds nothing.
@@ -63,6 +73,14 @@ class CXmlDoc {
   // The same with the text of a file, given the file name the document
   // carries (its documentName).
   void parse(std::string_view text, const std::string& fileName);
+  // Reads a file of another format (a gbXML building) as it is written:
+  // its blank text kept, nothing that it names loaded and its entity
+  // references left unexpanded (see declaresEntities). On failure the handle
+  // holds no document and problem says why.
+  void loadForeign(const std::filesystem::path& path, ForeignFileProblem& problem);
+  // Whether the document declares entities in its document type, or has an
+  // external one.
+  bool declaresEntities() const noexcept;
   // A new document of one empty element, named rootName, for a writer that
   // builds a file from nothing; it carries fileName as its name.
   static CXmlDoc create(std::string_view rootName, const std::string& fileName);
@@ -80,6 +98,8 @@ class CXmlDoc {
 
   // The root element when its name is exactly rootName, else null.
   Element rootElement(std::string_view rootName) const;
+  // The root element whatever its name; null without a document.
+  Element rootElement() const;
 
   // The tree, or null; for telling shared trees apart.
   _xmlDoc* document() const noexcept { return cell_ ? cell_->doc : nullptr; }
@@ -133,6 +153,11 @@ bool setElementText(Element element, std::string_view text);
 Element parentElement(Element element);
 
 std::string elementName(Element element);
+// The line of the file on which the element starts; 0 for a null element.
+long lineNumber(Element element);
+// All the text below the element, in document order (its own and its
+// descendants' text and CDATA); empty for a null element.
+std::string textContent(Element element);
 bool elementNameIs(Element element, std::string_view name);
 // The name of the document the element belongs to (its file name as read).
 std::string documentName(Element element);

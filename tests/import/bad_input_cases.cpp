@@ -382,7 +382,9 @@ TEST(ImportBadInput, ClearMessageAndNothingWritten) {
       "<CartesianPoint><Coordinate>10</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>\n"
       "        <CartesianPoint><Coordinate>10</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint>";
   const Case cases[] = {
-      {"not XML", "this is not < xml", 65, {"not a gbXML file", "not well-formed"}},
+      {"not XML", "this is not < xml", 65, {"not a gbXML file", "not well-formed XML at line 1: Start tag expected"}},
+      {"a second line not well-formed", "<gbXML>\n<Campus></gbXML>", 65, {"not well-formed XML at line 2: "}},
+      {"an element without its id", edited({{"<Zone id=\"z1\">", "<Zone>"}}), 1, {"Zone (line 51): no id"}},
       {"another XML format", "<?xml version=\"1.0\"?><zutdata/>", 65, {"not a gbXML file", "zutdata"}},
       {"unknown length unit", edited({{"lengthUnit=\"Meters\"", "lengthUnit=\"Cubits\""}}), 1, {"lengthUnit", "Cubits"}},
       {"unknown thickness unit", edited({{"<Thickness unit=\"Meters\"", "<Thickness unit=\"Cubits\""}}), 1,

@@ -136,6 +136,41 @@ TEST(Document, CreatedDocumentsSaveLikeReadOnes) {
             "    <material name=\"a &amp; &lt;b&gt; &quot;c&quot;&#9;&#10;&#13; \xc3\xa9\"/>\n  </materials>\n</mutdata>\n");
 }
 
+// A file of another format is read as written, or says why it cannot be.
+TEST(Document, ForeignFilesAreReadAsWrittenOrSayWhyNot) {
+  TempDir dir;
+  writeFile(dir / "a.xml", "<a>\n  <b>x<c>y</c>z</b>\n</a>\n");
+  writeFile(dir / "entities.xml", "<!DOCTYPE a [<!ENTITY e \"v\">]>\n<a>&e;</a>\n");
+  writeFile(dir / "broken.xml", "<a>\n<b></c>\n</a>\n");
+  ForeignFileProblem problem;
+  CXmlDoc doc;
+  doc.loadForeign(dir / "a.xml", problem);
+  Element root = doc.rootElement();
+  ASSERT_TRUE(root);
+  EXPECT_EQ(elementName(root), "a");
+  EXPECT_EQ(elementText(root), "\n  \n");  // blank text kept
+  Element b = findChild(root, "b");
+  EXPECT_EQ(textContent(b), "xyz");
+  EXPECT_EQ(lineNumber(b), 2);
+  EXPECT_EQ(lineNumber(nullptr), 0);
+  EXPECT_FALSE(doc.declaresEntities());
+
+  doc.loadForeign(dir / "entities.xml", problem);
+  EXPECT_TRUE(doc.hasDocument());
+  EXPECT_TRUE(doc.declaresEntities());
+
+  doc.loadForeign(dir / "broken.xml", problem);
+  EXPECT_FALSE(doc.hasDocument());
+  EXPECT_FALSE(doc.rootElement());
+  EXPECT_FALSE(problem.unreadable);
+  EXPECT_EQ(problem.line, 2);
+  EXPECT_FALSE(problem.message.empty());
+
+  doc.loadForeign(dir / "missing.xml", problem);
+  EXPECT_FALSE(doc.hasDocument());
+  EXPECT_TRUE(problem.unreadable);
+}
+
 TEST(Document, SaveWithoutDocumentFailsAndLeavesTheTarget) {
   TempDir dir;
   std::string target = (dir / "keep.xml").string();
