@@ -1,6 +1,6 @@
-// Opening a file of the model: the load, the event of a file that cannot be
+// Opening a file of a run: the load, the event of a file that cannot be
 // read, its entry among the files read and the check of its version, alike
-// for the settings, zone, geometry and material files.
+// for the job, settings, zone, geometry and material files.
 #pragma once
 
 #include <optional>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "events/model_file.h"
 #include "geometry/geometry.h"
 #include "run/output_guard.h"
 #include "run/phases.h"
@@ -16,16 +17,13 @@ namespace {
 
 namespace jobFile = names::job;
 
-}  // namespace
+constexpr ModelFileKind jobFileKind{jobFile::root, Event::jobFileUnreadable,
+                                    VersionCheck{jobFile::supportedVersion, Event::jobVersionDiffers}};
 
-JobFile readJob(const std::string& path) {
+// The job file, read, whose root element is root (null: every field empty).
+JobFile jobOf(Element root) {
   JobFile job;
-  CXmlDoc doc;
-  doc.load(path);
-  if (!doc.hasDocument()) return job;
   job.read = true;
-  Element root = doc.rootElement(jobFile::root);
-  job.version = getAttribute(findChild(root, jobFile::version), jobFile::value);
   job.rotateBuilding = getAttribute(findChild(root, jobFile::rotateBuilding), jobFile::value) == jobFile::trueText;
   job.callCore = getAttribute(findChild(root, jobFile::callCore), jobFile::value) == jobFile::trueText;
   job.climateZone = getAttribute(findChild(root, jobFile::climateZone), jobFile::value);
@@ -42,6 +40,15 @@ JobFile readJob(const std::string& path) {
     job.singleSuffix = getAttribute(results, jobFile::singleSuffix);
   }
   return job;
+}
+
+}  // namespace
+
+JobFile readJob(const std::string& path) {
+  CXmlDoc doc;
+  doc.load(path);
+  if (!doc.hasDocument()) return {};
+  return jobOf(doc.rootElement(jobFile::root));
 }
 
 ModelRead readModel(const std::filesystem::path& baseFolder, const JobFile& job, EventSink& events,
@@ -76,9 +83,6 @@ ModelRead readModel(const std::filesystem::path& baseFolder, const JobFile& job,
 
 Status checkJob(const JobFile& job, EventSink& events) {
   Status status = Status::ok;
-  if (job.version != jobFile::supportedVersion) {
-    events.report(Event::jobVersionDiffers, {std::string(jobFile::supportedVersion)});
-  }
   if (job.climateZone.empty()) {
     events.report(Event::jobNamesNoClimateZone);
     status = Status::failed;
@@ -123,12 +127,10 @@ Status checkJob(const JobFile& job, EventSink& events) {
 Status readJobFile(RunContext& run, const std::string& path) {
   RunJob& state = run.job;
   EventSink& events = run.events;
-  JobFile job = readJob(path);
-  if (!job.read) {
-    events.report(Event::jobFileUnreadable, {path});
-    return Status::failed;
-  }
-  run.files.entered(path);
+  CXmlDoc document;
+  const std::optional<Element> opened = openModelFile(document, path, jobFileKind, run.files, events);
+  if (!opened) return Status::failed;
+  const JobFile job = jobOf(*opened);
   state.jobPath = path;
   state.rotateBuilding = job.rotateBuilding;
   state.callCore = job.callCore;

@@ -18,7 +18,6 @@ namespace qorbb {
 
 struct JobFile {
   bool read = false;  // the file exists and is well-formed XML
-  std::string version;
   bool rotateBuilding = false;
   bool callCore = false;
   std::string climateZone;
@@ -37,8 +36,8 @@ struct JobFile {
 // and every field empty.
 [[nodiscard]] JobFile readJob(const std::string& path);
 
-// Reports what the job file lacks (and a version other than 2): failed when
-// the run cannot go on.
+// Reports what the job file lacks: failed when the run cannot go on. (Its
+// version is checked as the run opens it.)
 [[nodiscard]] Status checkJob(const JobFile& job, EventSink& events);
 
 // A proposed model as read for a job, and the files read on the way.
