@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 
 #include "drawing.h"
@@ -18,6 +17,7 @@
 #include "report_command.h"
 #include "report_model.h"
 #include "example_run.h"
+#include "support/xml_reader.h"
 
 namespace qorbb::test {
 namespace {
@@ -483,12 +483,19 @@ TEST(ReportDrawing, TheNorthArrowFollowsTheModelAzimuth) {
     for (const report::Drawing& d : drawings.main) all.push_back(&d);
     for (const report::Drawing& d : drawings.variants) all.push_back(&d);
     ASSERT_EQ(all.size(), 2u + r->variants.size());
-    const std::regex arrow(R"re(<g class="north"><line x1="([-0-9.]+)" y1="([-0-9.]+)" x2="([-0-9.]+)" y2="([-0-9.]+)")re");
     for (const report::Drawing* d : all) {
       SCOPED_TRACE(d->label);
-      std::smatch m;
-      ASSERT_TRUE(std::regex_search(d->svg, m, arrow)) << d->svg;
-      const double dx = std::stod(m[3]) - std::stod(m[1]), dy = std::stod(m[4]) - std::stod(m[2]);
+      // The drawing is a well-formed SVG element whose north arrow is a
+      // group of class "north" that starts with the arrow's line.
+      std::optional<XmlElement> svg = parseXml(d->svg);
+      ASSERT_TRUE(svg) << d->svg;
+      const XmlElement* line = nullptr;
+      for (const XmlElement* g : svg->descendants("g"))
+        if (g->attribute("class") == "north" && !g->children.empty() && g->children.front().name == "line")
+          line = &g->children.front();
+      ASSERT_TRUE(line) << d->svg;
+      const double dx = std::stod(line->attribute("x2")) - std::stod(line->attribute("x1")),
+                   dy = std::stod(line->attribute("y2")) - std::stod(line->attribute("y1"));
       EXPECT_NEAR(dx / std::hypot(dx, dy), screenX, 0.01);
       EXPECT_NEAR(dy / std::hypot(dx, dy), screenY, 0.01);
     }
