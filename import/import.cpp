@@ -101,7 +101,7 @@ std::string jobText(const ImportOptions& options) {
   CXmlDoc doc = CXmlDoc::create(job::root, kJobFile);
   Element root = doc.rootElement(job::root);
   addValue(root, job::version, job::supportedVersion);
-  addValue(root, job::rotateBuilding, options.rotate ? "true" : "false");
+  addValue(root, job::rotateBuilding, options.rotate ? job::trueText : "false");
   addValue(root, job::callCore, "false");
   addValue(root, job::climateZone, options.climateZone);
   Element input = add(root, job::input);
