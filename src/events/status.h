@@ -1,6 +1,7 @@
 // How a step of a run ended: ok, or failed, with the reasons in the run's
-// events. Every reader, adapter and phase that can fail returns one; a test
-// or save that answers yes or no returns a bool, true for yes (saved).
+// events. Every reader, adapter and phase that can fail returns one. A
+// question, a file operation or a save that answers yes or no returns a
+// bool instead, true for yes (written, saved).
 #pragma once
 
 namespace qorbb {
