@@ -356,12 +356,10 @@ ImportResult importGbxml(const ImportOptions& options) {
   const Settings& tables = read->settings;
   // The zone as the standard writes it ("4A", "zone 3c"), taken to the zone
   // whose table the settings hold: zone 3's regimes where the tables tell
-  // them apart, else the number's zone.
-  std::vector<std::string> zonesWithTable;
-  for (const std::string& zone : climateZoneNames()) {
-    if (tables.climateTables.empty() || tables.climateTables.count(climateTableName(zone)))
-      zonesWithTable.push_back(zone);
-  }
+  // them apart, else the number's zone. Settings without climate tables
+  // take every zone.
+  const std::vector<std::string> zonesWithTable =
+      tables.climateTables.empty() ? climateZoneNames() : qorbb::zonesWithTable(tables);
   const std::optional<ClimateZone> zone = readClimateZone(options.climateZone);
   const std::string tableZone = zone ? tableZoneName(*zone, zonesWithTable) : std::string();
   if (tableZone.empty()) {
@@ -372,7 +370,7 @@ ImportResult importGbxml(const ImportOptions& options) {
     // Zone 3 alone where the tables tell its regimes apart: the run would
     // refuse it. Any other zone without a table would leave every baseline
     // construction without its requirement.
-    if (zone && zone->number == 3 && zone->moisture == 0 && !tableZoneName({3, 'a'}, zonesWithTable).empty())
+    if (zone && needsMoistureRegime(*zone, zonesWithTable))
       result.message = fmt::format("settings file {} tells zones 3A, 3B and 3C apart: name 3A, 3B or 3C",
                                    options.settings.string());
     else

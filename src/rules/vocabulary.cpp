@@ -132,6 +132,11 @@ std::string tableZoneName(const ClimateZone& zone, const std::vector<std::string
   return {};
 }
 
+bool needsMoistureRegime(const ClimateZone& zone, const std::vector<std::string>& zonesWithTable) {
+  return zone.number == 3 && zone.moisture == 0 && tableZoneName(zone, zonesWithTable).empty() &&
+         !tableZoneName({3, 'a'}, zonesWithTable).empty();
+}
+
 std::vector<std::string> climateZoneSpellings(const std::vector<std::string>& zonesWithTable) {
   std::vector<std::string> spellings;
   for (int number = 0; number <= 8; ++number) {

@@ -73,6 +73,10 @@ std::optional<ClimateZone> readClimateZone(std::string_view text);
 // apart, else "zone3"; empty when no table fits (zone 3 without its letter
 // where the tables tell the regimes apart, or a number the tables lack).
 std::string tableZoneName(const ClimateZone& zone, const std::vector<std::string>& zonesWithTable);
+// Whether the zone lacks the moisture regime the tables need: zone 3
+// without its letter where the tables tell 3A, 3B and 3C apart (a table for
+// 3A and none for zone 3). Which regime is meant is never guessed.
+bool needsMoistureRegime(const ClimateZone& zone, const std::vector<std::string>& zonesWithTable);
 // Every zone the standard writes that takes a table, in order: the number
 // alone where the tables have its zone ("3" only where zone 3 has one
 // table), then its lettered regimes ("3A", "3B", "3C").

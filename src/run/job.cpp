@@ -59,8 +59,11 @@ ModelRead readModel(const std::filesystem::path& baseFolder, const JobFile& job,
   Status status = read.settings ? Status::ok : Status::failed;
   if (read.settings) {
     const Settings& settings = read.settings->settings;
-    if (job.climateZone == "zone3" && !settings.climateTables.contains(climateTableName("zone3")) &&
-        settings.climateTables.contains(climateTableName("zone3a"))) {
+    // The job names its zone as the tables do ("zone3"); no other spelling
+    // is read as a zone.
+    const std::vector<std::string> names = climateZoneNames();
+    const bool named = std::find(names.begin(), names.end(), job.climateZone) != names.end();
+    if (named && needsMoistureRegime(*readClimateZone(job.climateZone), zonesWithTable(settings))) {
       // An edition that tells the subzones of zone 3 apart: which one is
       // meant is not guessed.
       events.report(Event::climateZoneNeedsSubzone, {job.climateZone});

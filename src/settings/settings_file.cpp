@@ -235,4 +235,12 @@ const ClimateTable& climateTable(const Settings& settings, std::string_view clim
   return table == tables.end() ? none : table->second;
 }
 
+std::vector<std::string> zonesWithTable(const Settings& settings) {
+  std::vector<std::string> zones;
+  for (const std::string& zone : climateZoneNames()) {
+    if (settings.climateTables.contains(climateTableName(zone))) zones.push_back(zone);
+  }
+  return zones;
+}
+
 }  // namespace qorbb

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "events/event_sink.h"
 #include "rules/settings.h"
@@ -59,5 +60,7 @@ Element partTemplates(const CXmlDoc& settingsDocument);
 // The climate table of the settings for the climate zone; a table without
 // name or rows when the settings have none.
 const ClimateTable& climateTable(const Settings& settings, std::string_view climateZone);
+// The climate zone names whose table the settings hold, in order.
+std::vector<std::string> zonesWithTable(const Settings& settings);
 
 }  // namespace qorbb

@@ -143,6 +143,10 @@ TEST(Vocabulary, ClimateZonesAsTheStandardWritesThem) {
     if (!zone) continue;
     EXPECT_EQ(tableZoneName(*zone, oneZone3), c.oneZone3);
     EXPECT_EQ(tableZoneName(*zone, splitZone3), c.splitZone3);
+    // The one zone refused where the tables split it is zone 3 without its
+    // regime; a zone the tables lack altogether (zone 0) is not.
+    EXPECT_EQ(needsMoistureRegime(*zone, splitZone3), std::string(c.splitZone3).empty());
+    EXPECT_FALSE(needsMoistureRegime(*zone, oneZone3));
   }
   EXPECT_EQ(climateZoneSpellings(oneZone3),
             (std::vector<std::string>{"1", "1A", "1B", "2", "2A", "2B", "3", "3A", "3B", "3C", "4", "4A", "4B", "4C",

@@ -118,6 +118,15 @@ TEST_F(JobRun, EachMissingSettingIsReportedInStepOrder) {
        QORBB_FAILED},
       {"settings file missing", [](Job& j) { j.input["settings"] = "absent.xml"; }, {{1008, {"absent.xml"}}},
        QORBB_FAILED},
+      {"zone 3 where the settings have one table for it", [](Job& j) { j.switches["climatezone"] = "zone3"; }, {},
+       QORBB_OK},
+      {"zone 3 where the settings tell its regimes apart",
+       [](Job& j) {
+         j.switches["climatezone"] = "zone3";
+         j.input["settings"] = "settings-90.1-2019-si.xml";
+       },
+       {{1013, {"zone3"}}},
+       QORBB_FAILED},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
