@@ -40,10 +40,10 @@ bool switchedOn(const char* name) {
 }  // namespace
 
 bool liesInJobFolder(const std::string& jobPath, const std::string& path) {
-  std::u8string folder = pathOf(jobPath).parent_path().u8string();
-  if (folder.empty()) folder = u8".";
+  const std::u8string parent = pathOf(jobPath).parent_path().u8string();
+  const std::string folder = parent.empty() ? std::string(".") : std::string(parent.begin(), parent.end());
   const std::filesystem::path relative =
-      pathOf(platform::resolvedPath(path)).lexically_relative(pathOf(platform::resolvedPath(std::string(folder.begin(), folder.end()))));
+      pathOf(platform::resolvedPath(path)).lexically_relative(pathOf(platform::resolvedPath(folder)));
   return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 

@@ -75,19 +75,27 @@ TEST(KilledRun, EveryXmlFileParsesAfterSigkill) {
   const double points[] = {0.2, 0.45, 0.65, 0.8, 0.95};
   int killed = 0;
   for (double point : points) {
-    SCOPED_TRACE("killed at " + std::to_string(point) + " of a run");
-    child = startRun(dir.path(), "job_rotate.xml");
-    std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(whole * point));
-    ::kill(child, SIGKILL);
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (WIFSIGNALED(status)) ++killed;
-    FolderCheck check = checkFolder(dir.path());
-    EXPECT_EQ(check.broken, std::vector<std::string>{});
-    EXPECT_GT(check.xmlFiles, 400);
-    // The file being written when the run was killed.
-    EXPECT_LE(check.temporaryFiles, 1);
+    // A run that ended before its kill (the machine got less busy than it
+    // was for the whole run) is run again with the kill earlier.
+    auto delay = std::chrono::duration_cast<Clock::duration>(whole * point);
+    for (int attempt = 0; attempt < 4; ++attempt, delay = delay * 3 / 5) {
+      SCOPED_TRACE("killed at " + std::to_string(point) + " of a run, attempt " + std::to_string(attempt));
+      child = startRun(dir.path(), "job_rotate.xml");
+      std::this_thread::sleep_for(delay);
+      ::kill(child, SIGKILL);
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      FolderCheck check = checkFolder(dir.path());
+      EXPECT_EQ(check.broken, std::vector<std::string>{});
+      EXPECT_GT(check.xmlFiles, 400);
+      // The file being written when the run was killed.
+      EXPECT_LE(check.temporaryFiles, 1);
+      if (WIFSIGNALED(status)) {
+        ++killed;
+        break;
+      }
+    }
   }
-  // Most kills land inside a run (a busy machine may slow the first one).
+  // Most kills land inside a run.
   EXPECT_GE(killed, static_cast<int>(std::size(points)) / 2);
   std::printf("kill points: %zu, %d inside a run of %.2f s\n", std::size(points), killed,
               std::chrono::duration<double>(whole).count());
