@@ -11,14 +11,11 @@
 #include "xml/output_sink.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <map>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -56,9 +53,10 @@ void addValue(Element parent, std::string_view name, std::string_view value) {
   set(add(parent, name), names::common::value, value);
 }
 
-// A list of the model's that is empty keeps its opening and closing tags on
-// two lines, the closing one indented to the list's depth, as the formats
-// have always been written.
+// An empty list of the model is written with its opening and closing tags
+// on two lines, as the import has always written it: it holds a line break
+// and the closing tag's indent as its text, which a save writes as it is
+// (an element with nothing in it would be written as one "<x/>").
 void keepOpen(Element list, int depth) {
   if (!firstChildElement(list) && !setElementText(list, "\n" + std::string(2 * static_cast<std::size_t>(depth), ' ')))
     throw std::bad_alloc();
