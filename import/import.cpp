@@ -56,7 +56,7 @@ void addValue(Element parent, std::string_view name, std::string_view value) {
 // An empty list of the model is written with its opening and closing tags
 // on two lines, as the import has always written it: it holds a line break
 // and the closing tag's indent as its text, which a save writes as it is
-// (an element with nothing in it would be written as one "<x/>").
+// (an element with nothing in it would be written as one empty-element tag).
 void keepOpen(Element list, int depth) {
   if (!firstChildElement(list) && !setElementText(list, "\n" + std::string(2 * static_cast<std::size_t>(depth), ' ')))
     throw std::bad_alloc();
