@@ -52,9 +52,14 @@ Status readZoneFile(Model& model, const Settings& settings, const std::string& p
        border = findNextSibling(border, zoneFile::border)) {
     AshraeType& borderClass = zones.borderClasses.emplace_back(ashrae::none);
     if (getAttribute(border, zoneFile::ashraeExisting) == zoneFile::trueText) continue;
-    auto a = zones.blockIndexByName.find(getAttribute(border, zoneFile::blockA));
-    auto b = zones.blockIndexByName.find(getAttribute(border, zoneFile::blockB));
-    if (a == zones.blockIndexByName.end() || b == zones.blockIndexByName.end()) return Status::failed;
+    const std::string nameA = getAttribute(border, zoneFile::blockA);
+    const std::string nameB = getAttribute(border, zoneFile::blockB);
+    auto a = zones.blockIndexByName.find(nameA);
+    auto b = zones.blockIndexByName.find(nameB);
+    if (a == zones.blockIndexByName.end() || b == zones.blockIndexByName.end()) {
+      events.report(Event::borderNamesUnknownBlock, {a == zones.blockIndexByName.end() ? nameA : nameB});
+      return Status::failed;
+    }
 
     // A block whose geometry file failed keeps the index it was given, which
     // may name no record; only a read that succeeded reaches this point, so

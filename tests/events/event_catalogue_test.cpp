@@ -24,7 +24,7 @@ TEST(EventCatalogue, RowsAreFoundByCodeAndByShape) {
   EXPECT_EQ(findEvent(1064, 3), &eventInfo(Event::orientationNotCompass));
   EXPECT_EQ(findEvent(1064, 0), &eventInfo(Event::variantPathEmpty));
   EXPECT_EQ(eventCode(Event::orientationNotCompass), 1064);
-  EXPECT_EQ(findEvent(1012), nullptr);
+  EXPECT_EQ(findEvent(1014), nullptr);
   EXPECT_EQ(findEvent(3000), nullptr);
   EXPECT_EQ(severityOf(2500), Severity::warning);
   EXPECT_EQ(severityOf(1500), Severity::error);

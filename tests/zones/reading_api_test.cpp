@@ -126,7 +126,7 @@ TEST_F(ModelRun, BadFilesGetTheirEventsAndNoCrash) {
         hallGlassRoof}},
       {"border naming an unknown block",
        [] { edit("zones.xml", "block_a=\"hall\" block_b=\"upper\"", "block_a=\"hall\" block_b=\"storage\""); },
-       {upperOccupancy, hallVersion, hallGlassRoof}},
+       {upperOccupancy, hallVersion, hallGlassRoof, {1012, {"storage"}}}},
       {"zone file not XML", [] { writeFile("zones.xml", "<zutdata>"); }, {{1007, {"zones.xml"}}}},
   };
   for (const Case& c : cases) {

@@ -187,7 +187,7 @@ TEST_F(ZoneReading, BorderNamingAnUnknownBlockStopsTheReading) {
   std::string borders = border("res", "semi", "p_entrance") + border("res", "storage", "p_curtain") +
                         border("semi", "res", "p_other");
   EXPECT_EQ(read(zoneFile(threeBlocks, borders)), Status::failed);
-  EXPECT_TRUE(run.log().empty());
+  EXPECT_EQ(run.log(), (std::vector<LogEvent>{{1012, {"storage"}}}));
   // Marks before it stay; the failing border and those after it get none.
   EXPECT_EQ(run.model.zones.borderClasses, (std::vector<AshraeType>{10, 0}));
   EXPECT_TRUE(material(1).parts.at("p_curtain").occupancies.empty());
