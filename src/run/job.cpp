@@ -133,16 +133,9 @@ Status readJobFile(RunContext& run, const std::string& path) {
   CXmlDoc document;
   const std::optional<Element> opened = openModelFile(document, path, jobFileKind, run.files, events);
   if (!opened) return Status::failed;
-  const JobFile job = jobOf(*opened);
+  static_cast<JobFile&>(state) = jobOf(*opened);
   state.jobPath = path;
-  state.rotateBuilding = job.rotateBuilding;
-  state.callCore = job.callCore;
-  state.climateZone = job.climateZone;
-  state.corePath = job.corePath;
-  state.settingsPath = job.settingsPath;
-  state.logPath = job.logPath;
-  state.rotatedSuffixes = job.rotatedSuffixes;
-  state.singleSuffix = job.singleSuffix;
+  const JobFile& job = state;
   const Status checked = checkJob(job, events);
 
   // The settings are read (and their faults reported) even when the job

@@ -4,30 +4,23 @@
 // value, so that starting a part over is an assignment.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "events/event_sink.h"
 #include "geometry/geometry.h"
 #include "rules/settings.h"
+#include "run/job.h"
 #include "run/output_guard.h"
 #include "xml/document.h"
 #include "zones/zones.h"
 
 namespace qorbb {
 
-// The paths and switches of the job file, and the settings it names.
-struct RunJob {
+// The job file as read (its paths, switches and suffixes), the path it was
+// read from, and the settings it names.
+struct RunJob : JobFile {
   std::string jobPath;
-  std::string logPath;
-  std::string corePath;
-  std::string settingsPath;
-  std::string singleSuffix;
-  std::array<std::string, 4> rotatedSuffixes;
-  std::string climateZone;
-  bool rotateBuilding = false;
-  bool callCore = false;
   // The settings as read; a failed read leaves no document and default
   // values.
   CXmlDoc settingsDocument;
