@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <system_error>
@@ -22,7 +20,6 @@
 #include "xml/document.h"
 #include "xml/format_names.h"
 #include "xml/number.h"
-#include "xml/output_sink.h"
 
 namespace qorbb::exporter {
 namespace {
@@ -52,28 +49,8 @@ std::string number(double value) {
 std::optional<std::string> readBytes(const fs::path& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  return readFileBytes(path);
 }
-
-// A saved document's bytes, kept in memory until every variant is ready.
-class TextSink final : public OutputSink {
- public:
-  bool good() const noexcept override { return true; }
-  bool write(const char* data, std::size_t size) noexcept override {
-    try {
-      text.append(data, size);
-      return true;
-    } catch (...) {
-      return false;
-    }
-  }
-  bool commit() noexcept override { return true; }
-  std::string text;
-};
 
 // ---- The model files -------------------------------------------------------
 
@@ -786,8 +763,8 @@ ExportResult exportBaseline(const ExportOptions& options) {
       result.message = error;
       return result;
     }
-    TextSink sink;
-    if (!doc->save(sink)) {
+    std::optional<std::string> text = doc->text();
+    if (!text) {
       result.status = 1;
       result.message = "out of memory while writing the gbXML text";
       return result;
@@ -804,7 +781,7 @@ ExportResult exportBaseline(const ExportOptions& options) {
         return result;
       }
     }
-    texts.push_back(std::move(sink.text));
+    texts.push_back(std::move(*text));
     paths.push_back(utf8Of(target));
     result.written.push_back(target);
   }

@@ -8,14 +8,12 @@
 #include "xml/document.h"
 #include "xml/format_names.h"
 #include "xml/number.h"
-#include "xml/output_sink.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -62,31 +60,11 @@ void keepOpen(Element list, int depth) {
     throw std::bad_alloc();
 }
 
-// The bytes of a document as a save writes them.
-class TextSink final : public OutputSink {
- public:
-  bool good() const noexcept override { return good_; }
-  bool write(const char* data, std::size_t size) noexcept override {
-    try {
-      if (good_) text_.append(data, size);
-    } catch (...) {
-      good_ = false;
-    }
-    return good_;
-  }
-  bool commit() noexcept override { return good_; }
-  std::string take() { return std::move(text_); }
-
- private:
-  std::string text_;
-  bool good_ = true;
-};
-
 std::string savedText(const CXmlDoc& doc) {
-  TextSink sink;
   // Into memory, a save fails only when memory runs out.
-  if (!doc.save(sink)) throw std::bad_alloc();
-  return sink.take();
+  std::optional<std::string> text = doc.text();
+  if (!text) throw std::bad_alloc();
+  return std::move(*text);
 }
 
 std::string resultsName(const std::string& geometryFile, const char* what) {
@@ -216,10 +194,9 @@ std::string materialText(const ImportedModel& model) {
 }
 
 bool readFile(const std::filesystem::path& path, std::string& content) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::optional<std::string> bytes = readFileBytes(path);
+  if (bytes) content = std::move(*bytes);
+  return bytes.has_value();
 }
 
 // The name of a model file with a variant suffix before its extension, as a

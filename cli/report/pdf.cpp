@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "run/saved_files.h"
@@ -222,10 +221,9 @@ std::string printPdf(const std::string& page, const std::string& pdf) {
 
   // Saved like every other output of the report: a reader never sees half a
   // PDF, and a failed save keeps the earlier one.
-  std::ifstream in(printed, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) return fmt::format("cannot print the PDF: cannot read {}", printed.string());
-  if (!saveFile(pdf, bytes)) return fmt::format("cannot write {}", pdf);
+  const std::optional<std::string> bytes = readFileBytes(printed);
+  if (!bytes) return fmt::format("cannot print the PDF: cannot read {}", printed.string());
+  if (!saveFile(pdf, *bytes)) return fmt::format("cannot write {}", pdf);
   return {};
 }
 

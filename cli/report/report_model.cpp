@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <system_error>
@@ -21,6 +19,7 @@
 #include "events/event_catalogue.h"
 #include "run/events.h"
 #include "run/job.h"
+#include "run/saved_files.h"
 #include "settings/settings_file.h"
 #include "xml/format_names.h"
 #include "xml/log_reader.h"
@@ -500,17 +499,22 @@ std::optional<double> skylightRoofRatio(const AreaSums& areas) {
 
 namespace {
 
+// The import record in the job's folder, as written; none when there is
+// none or it cannot be read.
+std::optional<std::string> recordText(const GuardedFiles& model) {
+  const std::string path = model.located(import::kImportRecordFile);
+  return readFileBytes(std::filesystem::path(std::u8string(path.begin(), path.end())));
+}
+
 // The gbXML files of the variants that `qorbb export` wrote into the job's
 // folder (where the model's files lie), named after the gbXML file that the
 // import record names.
 std::vector<std::string> exportedFiles(const GuardedFiles& model, const std::vector<VariantCheck>& variants) {
   std::vector<std::string> files;
-  const std::string recordPath = model.located(import::kImportRecordFile);
-  std::ifstream in(std::filesystem::path(std::u8string(recordPath.begin(), recordPath.end())), std::ios::binary);
-  if (!in) return files;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<std::string> text = recordText(model);
+  if (!text) return files;
   std::string error;
-  const auto record = import::parseImportRecord(text, error);
+  const auto record = import::parseImportRecord(*text, error);
   if (!record) return files;
   const std::u8string source = std::filesystem::path(std::u8string(record->sourcePath.begin(), record->sourcePath.end()))
                                    .filename()
@@ -528,10 +532,9 @@ std::vector<std::string> exportedFiles(const GuardedFiles& model, const std::vec
 // The summary of the import record in the job's folder; nothing when there
 // is no record or it holds none.
 std::optional<ImportSummary> importSummary(const GuardedFiles& model) {
-  const std::string recordPath = model.located(import::kImportRecordFile);
-  std::ifstream in(std::filesystem::path(std::u8string(recordPath.begin(), recordPath.end())), std::ios::binary);
-  if (!in) return std::nullopt;
-  return importSummaryOf(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  const std::optional<std::string> text = recordText(model);
+  if (!text) return std::nullopt;
+  return importSummaryOf(*text);
 }
 
 }  // namespace

@@ -28,11 +28,7 @@ Earlier earlierFile(const std::string& path) {
   // A target whose state cannot be told is taken as present: it is never
   // removed on the way back.
   earlier.present = status.type() != std::filesystem::file_type::not_found;
-  if (!std::filesystem::is_regular_file(status)) return earlier;
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) return earlier;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.bad()) earlier.bytes = std::move(bytes);
+  if (std::filesystem::is_regular_file(status)) earlier.bytes = readFileBytes(file);
   return earlier;
 }
 
@@ -41,6 +37,14 @@ bool written(ReplacementFile& file, std::string_view bytes) {
 }
 
 }  // namespace
+
+std::optional<std::string> readFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
 
 bool saveFile(const std::string& path, std::string_view bytes) {
   ReplacementFile file(path);

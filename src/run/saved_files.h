@@ -4,11 +4,16 @@
 // complete one, and no temporary file outlives a save.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qorbb {
+
+// The bytes of the file at path; none when it cannot be opened or read.
+[[nodiscard]] std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 
 // Saves bytes as the file at path (UTF-8 text), all or nothing. False when
 // the file could not be saved; it is then as it was, absent or its earlier

@@ -496,6 +496,35 @@ bool CXmlDoc::save(OutputSink& file) const {
   return file.commit();
 }
 
+namespace {
+
+// The bytes of a save, into memory.
+class TextSink final : public OutputSink {
+ public:
+  bool good() const noexcept override { return good_; }
+  bool write(const char* data, std::size_t size) noexcept override {
+    try {
+      if (good_) text.append(data, size);
+    } catch (...) {
+      good_ = false;
+    }
+    return good_;
+  }
+  bool commit() noexcept override { return good_; }
+  std::string text;
+
+ private:
+  bool good_ = true;
+};
+
+}  // namespace
+
+std::optional<std::string> CXmlDoc::text() const {
+  TextSink sink;
+  if (!save(sink)) return std::nullopt;
+  return std::move(sink.text);
+}
+
 CXmlDoc CXmlDoc::deepCopy() const {
   CXmlDoc copy;
   if (xmlDocPtr doc = document()) {

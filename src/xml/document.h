@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,9 @@ class CXmlDoc {
   // the document is complete. False when there is no document, or any write
   // or the commit failed; the sink is then left uncommitted.
   [[nodiscard]] bool save(OutputSink& sink) const;
+  // The bytes a save writes, held in memory; none when there is no document
+  // or the save failed.
+  [[nodiscard]] std::optional<std::string> text() const;
 
   // An independent copy of the tree, with the same path.
   CXmlDoc deepCopy() const;
