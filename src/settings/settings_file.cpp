@@ -139,9 +139,11 @@ std::optional<SettingsFile> readSettingsFile(const std::string& path, EventSink&
   return readSettingsFile(path, files, events);
 }
 
+namespace {
+
 // The values of a settings document whose root element (null when it has
 // another name) was opened.
-static std::optional<SettingsFile> readSettings(SettingsFile file, const Element root, EventSink& events) {
+std::optional<SettingsFile> readSettings(SettingsFile file, const Element root, EventSink& events) {
   Settings& settings = file.settings;
   Element defaults = findChild(root, settingsFile::defaults);
   struct Resistance {
@@ -185,6 +187,8 @@ static std::optional<SettingsFile> readSettings(SettingsFile file, const Element
   if (isVerticalFenestration(windowClass)) settings.windowTemplateClass = windowClass;
   return file;
 }
+
+}  // namespace
 
 std::optional<SettingsFile> readSettingsFile(const std::string& path, ModelFiles& files, EventSink& events) {
   SettingsFile file;
