@@ -201,11 +201,7 @@ std::optional<Model> readModel(const ExportOptions& options, std::string& error)
       }
   }
 
-  std::vector<std::string> suffixes;
-  if (model.job.rotateBuilding)
-    suffixes.assign(model.job.rotatedSuffixes.begin(), model.job.rotatedSuffixes.end());
-  else
-    suffixes.push_back(model.job.singleSuffix);
+  const std::vector<std::string> suffixes = model.job.variantSuffixes();
   for (std::size_t i = 0; i < suffixes.size(); ++i) {
     Variant variant;
     variant.suffix = suffixes[i];

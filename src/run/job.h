@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "events/event_sink.h"
 #include "events/status.h"
@@ -30,6 +31,12 @@ struct JobFile {
 
   // The suffix of the variant that holds the baseline as proposed, unturned.
   const std::string& baselineSuffix() const { return rotateBuilding ? rotatedSuffixes[0] : singleSuffix; }
+  // The suffixes of the variants a run writes: the four rotated ones, in
+  // their order, or the single one.
+  std::vector<std::string> variantSuffixes() const {
+    if (rotateBuilding) return {rotatedSuffixes.begin(), rotatedSuffixes.end()};
+    return {singleSuffix};
+  }
 };
 
 // Reads the job file at path; a file that cannot be read gives read false

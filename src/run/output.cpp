@@ -50,11 +50,7 @@ Status writeBaselineModel(RunContext& run) {
   RunOutputs& outputs = run.outputs;
   Variants& variants = outputs.variants;
   variants.singleSuffix = job.singleSuffix;
-  if (job.rotateBuilding) {
-    variants.suffixes.assign(job.rotatedSuffixes.begin(), job.rotatedSuffixes.end());
-  } else {
-    variants.suffixes.push_back(job.singleSuffix);
-  }
+  variants.suffixes = job.variantSuffixes();
 
   // The result file of the whole building: the single geometry file's when
   // there is one, else the zone file's; with the unrotated suffix.
