@@ -472,7 +472,6 @@ int writeToSink(void* context, const char* buffer, int length) {
 
 int closeNothing(void*) { return 0; }
 
-
 }  // namespace
 
 xmlOutputBufferPtr sinkOutput(OutputSink& sink, xmlCharEncodingHandlerPtr encoder) {
